@@ -1,0 +1,27 @@
+# The project's two commands (and the benchmarks). Each installs what is missing first.
+JOBS ?= $(shell nproc)
+CTEST = ctest --preset $(1) -j $(JOBS)
+
+.PHONY: play test bench setup release asan
+
+setup:
+	@./tools/setup.sh
+
+release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+
+play: release
+	@./tools/play.sh build/release/app/menagerie
+
+test: release asan
+	@$(call CTEST,release)
+	@$(call CTEST,asan)
+
+bench: release
+	@cmake --build --preset release --target benches
+	@./tools/bench.sh build/release/bench

@@ -1,0 +1,164 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/ComponentType.hpp"
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+/// What a field reader may ask of the scene-file loader. The loader tracks the JSON path for
+/// error messages and resolves references once the whole file has been read.
+class FieldLoadContext {
+public:
+  virtual ~FieldLoadContext() = default;
+  /// Records that the value at the current JSON path is not what the field expects.
+  virtual void Fail(std::string_view expected) = 0;
+  virtual void PushKey(std::string_view key) = 0;
+  virtual void PushIndex(std::size_t index) = 0;
+  virtual void Pop() = 0;
+  /// Calls `apply` with the object at `path` (relative to the file's root) once every object
+  /// exists; a path that names nothing is an error.
+  virtual void ResolveObject(std::string path, std::function<void(GameObject&)> apply) = 0;
+  /// Offers the components of the object at `path` (only those of `typeName` when it is not
+  /// empty) to `accept` until it returns true; none accepted is an error.
+  virtual void ResolveComponent(std::string path, std::string typeName,
+                                std::function<bool(Component&)> accept) = 0;
+  /// The template at a resources path, loaded once; null (with the error recorded) when it is
+  /// missing or refused.
+  virtual GameObject* LoadTemplate(std::string_view resourcePath) = 0;
+};
+
+/// Names of an enum's values for scene files: specialise with a static `values` array of
+/// {value, "Name"} pairs.
+template <class E>
+struct EnumNames;
+
+template <class M, class = void>
+struct FieldTraits;  // undefined: a field of an unsupported type does not compile
+
+template <class M>
+concept Field = requires(M& m, const M& c, const nlohmann::json& j, FieldLoadContext& ctx,
+                         const CopyContext& copy) {
+  FieldTraits<M>::Copy(m, c, copy);
+  FieldTraits<M>::Load(m, j, ctx);
+};
+
+template <class M>
+struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
+  static void Copy(M& dst, const M& src, const CopyContext&) { dst = src; }
+  static void Load(M& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    if constexpr (std::is_same_v<M, bool>) {
+      if (!j.is_boolean()) return ctx.Fail("a boolean");
+      dst = j.get<bool>();
+    } else if constexpr (std::is_integral_v<M>) {
+      if (!j.is_number_integer()) return ctx.Fail("an integer");
+      dst = j.get<M>();
+    } else {
+      if (!j.is_number()) return ctx.Fail("a number");
+      dst = j.get<M>();
+    }
+  }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void Copy(std::string& dst, const std::string& src, const CopyContext&) { dst = src; }
+  static void Load(std::string& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    if (!j.is_string()) return ctx.Fail("a string");
+    dst = j.get<std::string>();
+  }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void Copy(E& dst, const E& src, const CopyContext&) { dst = src; }
+  static void Load(E& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    std::string expected = "one of";
+    for (const auto& [value, name] : EnumNames<E>::values) {
+      if (j.is_string() && j.get<std::string>() == name) {
+        dst = value;
+        return;
+      }
+      expected += std::string(" \"") + name + "\"";
+    }
+    ctx.Fail(expected);
+  }
+};
+
+/// Vectors and colours are arrays of numbers; a four-component value may omit its last number
+/// (a colour's alpha then reads as 1).
+template <glm::length_t N, class T, glm::qualifier Q>
+struct FieldTraits<glm::vec<N, T, Q>> {
+  using V = glm::vec<N, T, Q>;
+  static void Copy(V& dst, const V& src, const CopyContext&) { dst = src; }
+  static void Load(V& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    const std::size_t n = j.is_array() ? j.size() : 0;
+    const bool sizeOk = n == static_cast<std::size_t>(N) || (N == 4 && n == 3);
+    bool numbers = sizeOk;
+    for (std::size_t i = 0; numbers && i < n; ++i) numbers = j[i].is_number();
+    if (!numbers) return ctx.Fail(fmt_expected());
+    V v(T(1));
+    for (std::size_t i = 0; i < n; ++i) v[static_cast<glm::length_t>(i)] = j[i].get<T>();
+    dst = v;
+  }
+  static std::string fmt_expected() { return "an array of " + std::to_string(N) + " numbers"; }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const CopyContext& copy) {
+    T* source = src.get();
+    dst = source ? static_cast<T*>(dynamic_cast<T*>(copy.Map(source))) : nullptr;
+  }
+  /// `null`, `{"ref": "Path/To/Object"}` (with `"component": "Type"` for a component), or
+  /// `{"template": "Resource/Path"}`.
+  static void Load(Ref<T>& dst, const nlohmann::json& j, FieldLoadContext& ctx);
+};
+
+template <Field M>
+struct FieldTraits<std::vector<M>> {
+  static void Copy(std::vector<M>& dst, const std::vector<M>& src, const CopyContext& copy) {
+    dst.resize(src.size());
+    for (std::size_t i = 0; i < src.size(); ++i) FieldTraits<M>::Copy(dst[i], src[i], copy);
+  }
+  static void Load(std::vector<M>& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    if (!j.is_array()) return ctx.Fail("an array");
+    // Sized before reading so deferred references can point at stable elements.
+    dst.clear();
+    dst.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      ctx.PushIndex(i);
+      FieldTraits<M>::Load(dst[i], j[i], ctx);
+      ctx.Pop();
+    }
+  }
+};
+
+template <class C, class M>
+FieldList& FieldList::operator()(const char* name, M C::*member) {
+  static_assert(Field<M>, "this field type cannot be authored in scene files");
+  FieldInfo info;
+  info.name = name;
+  info.copy = [member](Component& dst, const Component& src, const CopyContext& copy) {
+    FieldTraits<M>::Copy(static_cast<C&>(dst).*member, static_cast<const C&>(src).*member, copy);
+  };
+  info.load = [member](Component& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    FieldTraits<M>::Load(static_cast<C&>(dst).*member, j, ctx);
+  };
+  type_.fields.push_back(std::move(info));
+  return *this;
+}
+
+}  // namespace engine
