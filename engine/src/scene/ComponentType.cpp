@@ -1,5 +1,6 @@
 #include "engine/scene/ComponentType.hpp"
 
+#include <cstdlib>
 #include <deque>
 
 #include "engine/core/Debug.hpp"
@@ -35,10 +36,18 @@ std::string ShortTypeName(std::string_view qualified) {
 }
 
 ComponentType& NewComponentType(std::string name) {
-  ComponentType& t = Types().emplace_back();
+  auto& types = Types();
+  if (types.size() >= 0xffff) {
+    Debug::LogError("Too many component types (the limit is 65535)");
+    std::abort();
+  }
+  ComponentType& t = types.emplace_back();
   t.name = std::move(name);
+  t.index = static_cast<std::uint16_t>(types.size() - 1);
   return t;
 }
+
+const ComponentType& TypeAt(std::uint16_t index) { return Types()[index]; }
 
 }  // namespace detail
 

@@ -13,7 +13,7 @@ namespace engine {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
   auto t = std::unique_ptr<Transform>(new Transform());
   t->gameObject_ = this;
-  t->type_ = &TypeOf<Transform>();
+  t->typeIndex_ = TypeOf<Transform>().index;
   t->awoken_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -53,7 +53,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const Compon
   Lifecycle::CallbackScope scope;
   Component& c = *component;
   c.gameObject_ = this;
-  c.type_ = &type;
+  c.typeIndex_ = type.index;
   components_.push_back(std::move(component));
   Lifecycle::Get().AwakeAndEnable(c);
   return c;
@@ -109,7 +109,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(
     }
     std::unique_ptr<Component> cc = type.create();
     cc->gameObject_ = copy.get();
-    cc->type_ = &type;
+    cc->typeIndex_ = type.index;
     cc->selfEnabled_ = c->selfEnabled_;
     ctx.Add(c.get(), cc.get());
     pairs.emplace_back(c.get(), cc.get());

@@ -26,20 +26,33 @@ Lifecycle& Lifecycle::Get() {
 }
 
 void Lifecycle::AddToHooks(Component& c) {
+  const unsigned hooks = c.type().hooks;
+  if (!hooks || c.hookRecord_ != Component::kNoHookRecord) return;
+  if (freeRecords_.empty()) {
+    freeRecords_.push_back(static_cast<std::uint32_t>(records_.size()));
+    records_.push_back({});
+  }
+  c.hookRecord_ = freeRecords_.back();
+  freeRecords_.pop_back();
+  HookRecord& r = records_[c.hookRecord_];
   for (int slot = 0; slot < 3; ++slot) {
-    if (!(c.type_->hooks & kSlotHooks[slot])) continue;
-    c.hookSlot_[slot] = static_cast<int>(lists_[slot].size());
+    r.slot[slot] = -1;
+    if (!(hooks & kSlotHooks[slot])) continue;
+    r.slot[slot] = static_cast<int>(lists_[slot].size());
     lists_[slot].push_back(&c);
   }
 }
 
 void Lifecycle::RemoveFromHooks(Component& c) {
+  if (c.hookRecord_ == Component::kNoHookRecord) return;
+  HookRecord& r = records_[c.hookRecord_];
   for (int slot = 0; slot < 3; ++slot) {
-    if (c.hookSlot_[slot] < 0) continue;
-    lists_[slot][static_cast<std::size_t>(c.hookSlot_[slot])] = nullptr;
-    c.hookSlot_[slot] = -1;
+    if (r.slot[slot] < 0) continue;
+    lists_[slot][static_cast<std::size_t>(r.slot[slot])] = nullptr;
     listsDirty_ = true;
   }
+  freeRecords_.push_back(c.hookRecord_);
+  c.hookRecord_ = Component::kNoHookRecord;
 }
 
 void Lifecycle::CompactHookLists() {
@@ -47,7 +60,7 @@ void Lifecycle::CompactHookLists() {
   for (int slot = 0; slot < 3; ++slot) {
     auto& list = lists_[slot];
     std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookSlot_[slot] = static_cast<int>(i);
+    for (std::size_t i = 0; i < list.size(); ++i) records_[list[i]->hookRecord_].slot[slot] = static_cast<int>(i);
   }
   listsDirty_ = false;
 }
@@ -59,29 +72,38 @@ void Lifecycle::RunPendingStarts() {
     if (!c || c->started_ || !c->running_) continue;
     c->started_ = true;
     c->Start();
+    // Joining the hook lists only now spares the frame loop a per-call "has it started" test.
+    if (c->IsAlive() && c->running_) AddToHooks(*c);
   }
   // Entries not yet run (disabled before their Start) are queued again by their next Enable.
   pendingStarts_.clear();
 }
 
-void Lifecycle::RunHook(ComponentType::Hook hook) {
-  auto& list = lists_[SlotOf(hook)];
+namespace {
+
+template <class Call>
+void RunList(const std::vector<Component*>& list, Call call) {
   const std::size_t count = list.size();  // components enabled meanwhile join next frame
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c || !c->started_) continue;
-    switch (hook) {
-      case ComponentType::kFixedUpdate: c->FixedUpdate(); break;
-      case ComponentType::kUpdate: c->Update(); break;
-      case ComponentType::kLateUpdate: c->LateUpdate(); break;
-    }
+    if (Component* c = list[i]) call(*c);
+  }
+}
+
+}  // namespace
+
+void Lifecycle::RunHook(ComponentType::Hook hook) {
+  const auto& list = lists_[SlotOf(hook)];
+  switch (hook) {
+    case ComponentType::kFixedUpdate: RunList(list, [](Component& c) { c.FixedUpdate(); }); break;
+    case ComponentType::kUpdate: RunList(list, [](Component& c) { c.Update(); }); break;
+    case ComponentType::kLateUpdate: RunList(list, [](Component& c) { c.LateUpdate(); }); break;
   }
 }
 
 void Lifecycle::Enable(Component& c) {
   if (c.running_ || c.destroying_ || !c.IsAlive()) return;
   c.running_ = true;
-  AddToHooks(c);
+  if (c.started_) AddToHooks(c);
   c.OnEnable();
   if (!c.started_ && c.running_) pendingStarts_.emplace_back(&c);
 }
@@ -152,7 +174,7 @@ void Lifecycle::ProcessDestroyQueue() {
   // OnDestroy may schedule more destructions; those due now run in this same pass.
   for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
     PendingDestroy entry = pendingDestroys_[i];
-    if (!entry.life->alive) continue;
+    if (!entry.life.alive()) continue;
     if (entry.when > now + 1e-9) continue;
     pendingDestroys_[i].when = -1.0;  // handled
     if (entry.isComponent) {
@@ -161,7 +183,7 @@ void Lifecycle::ProcessDestroyQueue() {
       DestroyObject(*static_cast<GameObject*>(entry.target));
     }
   }
-  std::erase_if(pendingDestroys_, [](const PendingDestroy& d) { return !d.life->alive || d.when < 0.0; });
+  std::erase_if(pendingDestroys_, [](const PendingDestroy& d) { return !d.life.alive() || d.when < 0.0; });
 }
 
 void Lifecycle::DestroyObject(GameObject& object) {
@@ -201,9 +223,11 @@ void Lifecycle::DestroyObject(GameObject& object) {
   siblings = object.parent_ ? &object.parent_->children_
                             : object.scene_ ? &object.scene_->roots_ : nullptr;
   if (!siblings) return;
-  auto it = std::find_if(siblings->begin(), siblings->end(),
-                         [&](const auto& p) { return p.get() == &object; });
-  if (it != siblings->end()) {
+  // From the back: scenes unload last-first, so this stays O(1) per object.
+  auto rit = std::find_if(siblings->rbegin(), siblings->rend(),
+                          [&](const auto& p) { return p.get() == &object; });
+  if (rit != siblings->rend()) {
+    auto it = std::next(rit).base();
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings->erase(it);
     owned->parent_ = nullptr;
@@ -213,7 +237,7 @@ void Lifecycle::DestroyObject(GameObject& object) {
 
 void Lifecycle::DestroyComponent(Component& component) {
   if (component.destroying_ || !component.IsAlive()) return;
-  if (component.type_->isTransform) {
+  if (component.type().isTransform) {
     Debug::LogError("Destroying the Transform of '{}' is not allowed; destroy the GameObject instead",
                     component.gameObject_->name());
     return;
@@ -250,6 +274,8 @@ void Lifecycle::FreeGraveyard() {
 
 void Lifecycle::Reset() {
   for (auto& list : lists_) list.clear();
+  records_.clear();
+  freeRecords_.clear();
   listsDirty_ = false;
   pendingStarts_.clear();
   pendingDestroys_.clear();

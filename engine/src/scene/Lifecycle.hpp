@@ -50,7 +50,7 @@ public:
 
 private:
   struct PendingDestroy {
-    std::shared_ptr<const Life> life;
+    LifeHandle life;
     Object* target;
     bool isComponent;
     double when;
@@ -62,7 +62,12 @@ private:
   void FreeGraveyard();
   static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
 
+  struct HookRecord {
+    int slot[3];
+  };
   std::vector<Component*> lists_[3];
+  std::vector<HookRecord> records_;
+  std::vector<std::uint32_t> freeRecords_;
   bool listsDirty_ = false;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<PendingDestroy> pendingDestroys_;

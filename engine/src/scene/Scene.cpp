@@ -40,7 +40,7 @@ void SceneStore::EnsureActive() {
 
 void SceneStore::Unload(Scene& scene) {
   if (&scene == persistent_.get()) {
-    while (!scene.roots_.empty()) Lifecycle::Get().DestroyObject(*scene.roots_.front());
+    while (!scene.roots_.empty()) Lifecycle::Get().DestroyObject(*scene.roots_.back());
     return;
   }
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -54,7 +54,7 @@ void SceneStore::Unload(Scene& scene) {
   }
   {
     Lifecycle::CallbackScope scope;
-    while (!scene.roots_.empty()) Lifecycle::Get().DestroyObject(*scene.roots_.front());
+    while (!scene.roots_.empty()) Lifecycle::Get().DestroyObject(*scene.roots_.back());
   }
   it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
   if (it != scenes_.end()) scenes_.erase(it);
@@ -64,14 +64,14 @@ void SceneStore::UnloadAll() {
   Lifecycle::CallbackScope scope;
   auto& lifecycle = Lifecycle::Get();
   if (persistent_)
-    while (!persistent_->roots_.empty()) lifecycle.DestroyObject(*persistent_->roots_.front());
+    while (!persistent_->roots_.empty()) lifecycle.DestroyObject(*persistent_->roots_.back());
   // OnDestroy handlers may create objects in the active scene: sweep until nothing is left, a
   // bounded number of times; whatever a runaway handler keeps making is freed without callbacks.
   for (int pass = 0; pass < 8; ++pass) {
     bool destroyedAny = false;
     for (std::size_t i = 0; i < scenes_.size(); ++i) {
       while (!scenes_[i]->roots_.empty()) {
-        lifecycle.DestroyObject(*scenes_[i]->roots_.front());
+        lifecycle.DestroyObject(*scenes_[i]->roots_.back());
         destroyedAny = true;
       }
     }

@@ -91,7 +91,7 @@ void CoroutineScheduler::ResumeDue() {
   for (std::size_t i = 0; i < count; ++i) {
     Entry& e = *entries_[i];
     if (e.finished) continue;
-    if (!e.ownerLife->alive) {
+    if (!e.ownerLife.alive()) {
       Finish(e);
       continue;
     }

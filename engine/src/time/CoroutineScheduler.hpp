@@ -25,7 +25,7 @@ private:
   struct Entry {
     std::uint64_t id;
     Component* owner;
-    std::shared_ptr<const Life> ownerLife;
+    LifeHandle ownerLife;
     Routine::Handle handle;
     long readyFrame = 0;  // NextFrame: resume from this frame on
     double deadline = 0.0;

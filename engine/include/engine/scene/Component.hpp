@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +35,19 @@ class Component : public Object {
 public:
   ~Component() override = default;
 
+  // Components come from size-class pools so the frame loop walks memory that lies together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
-  const ComponentType& type() const { return *type_; }
+  const ComponentType& type() const { return detail::TypeAt(typeIndex_); }
 
   /// True when enabled (always, for components without an enabled flag) and the object is active
   /// in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// True once Start has run.
+  bool HasStarted() const { return started_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
@@ -69,21 +77,25 @@ public:
 
 protected:
   Component() = default;
-  bool selfEnabled_ = true;
   /// Applies a change of the enabled flag (Behaviour::SetEnabled).
   void ApplyEnabled(bool enabled);
 
 private:
   friend class GameObject;
   friend class Lifecycle;
+  friend class Behaviour;
 
+  // Kept to 32 bytes with the vtable and life pointers: the frame loop streams through
+  // thousands of these each frame, and the smaller they are the more stay in cache.
   GameObject* gameObject_ = nullptr;
-  const ComponentType* type_ = nullptr;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool running_ = false;  // between OnEnable and OnDisable
-  bool destroying_ = false;
-  int hookSlot_[3] = {-1, -1, -1};  // positions in the frame loop's hook lists
+  std::uint32_t hookRecord_ = kNoHookRecord;  // the frame loop's note of where it lists us
+  std::uint16_t typeIndex_ = 0;
+  bool selfEnabled_ = true;  // only Behaviour exposes it
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool running_ : 1 = false;  // between OnEnable and OnDisable
+  bool destroying_ : 1 = false;
+  static constexpr std::uint32_t kNoHookRecord = 0xffffffffu;
 };
 
 /// A component with an enabled flag. Disabling it stops its FixedUpdate, Update and LateUpdate

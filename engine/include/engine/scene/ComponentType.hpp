@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ struct ComponentType {
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
   unsigned hooks = 0;
   bool isTransform = false;
+  std::uint16_t index = 0;  ///< position in the engine's table of types
 
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
@@ -94,6 +96,7 @@ constexpr std::string_view RawTypeName() {
 /// The class name without namespaces or template arguments.
 std::string ShortTypeName(std::string_view qualified);
 ComponentType& NewComponentType(std::string name);
+const ComponentType& TypeAt(std::uint16_t index);
 }  // namespace detail
 
 template <class T>

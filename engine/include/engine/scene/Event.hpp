@@ -65,7 +65,7 @@ public:
     if (entries_.empty()) return;
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& e : snapshot) {
-      if (e.life && !e.life->alive) continue;
+      if (e.life && !e.life.alive()) continue;
       e.call(args...);
     }
   }
@@ -77,7 +77,7 @@ private:
     const void* object = nullptr;
     std::type_index objectType = std::type_index(typeid(void));
     unsigned char methodBytes[2 * sizeof(void*)] = {};
-    std::shared_ptr<const Life> life;
+    LifeHandle life;
     std::function<void(Args...)> call;
   };
   std::vector<Entry> entries_;

@@ -1,34 +1,68 @@
 #pragma once
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <type_traits>
 #include <typeinfo>
 
 namespace engine {
 
-/// Shared flag that outlives an engine object so references can tell it is gone.
+/// Flag that outlives an engine object so references can tell it is gone. Counted by hand
+/// (one main thread): cheaper than a shared pointer and half its size.
 struct Life {
+  std::uint32_t refs = 1;
   bool alive = true;
+};
+
+/// Counted handle on a Life; what references and callbacks keep to check an object is alive.
+class LifeHandle {
+public:
+  LifeHandle() = default;
+  explicit LifeHandle(Life* life) : life_(life) {
+    if (life_) ++life_->refs;
+  }
+  LifeHandle(const LifeHandle& o) : LifeHandle(o.life_) {}
+  LifeHandle(LifeHandle&& o) noexcept : life_(std::exchange(o.life_, nullptr)) {}
+  LifeHandle& operator=(LifeHandle o) noexcept {
+    std::swap(life_, o.life_);
+    return *this;
+  }
+  ~LifeHandle() { Release(); }
+
+  /// False when empty or when the object is gone.
+  bool alive() const { return life_ && life_->alive; }
+  explicit operator bool() const { return life_ != nullptr; }
+
+private:
+  void Release() {
+    if (life_ && --life_->refs == 0) delete life_;
+    life_ = nullptr;
+  }
+  Life* life_ = nullptr;
 };
 
 /// Base of everything a scene owns (game objects and components). Not copyable: a scene object
 /// has one owner, its scene (or, for templates, the template's holder).
 class Object {
 public:
-  Object() : life_(std::make_shared<Life>()) {}
+  Object() : life_(new Life) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() { life_->alive = false; }
+  virtual ~Object() {
+    life_->alive = false;
+    if (--life_->refs == 0) delete life_;
+  }
 
   /// False from the moment the object is destroyed, even while its memory still exists.
   bool IsAlive() const { return life_->alive; }
-  const std::shared_ptr<Life>& life() const { return life_; }
+  LifeHandle life() const { return LifeHandle(life_); }
 
 protected:
   void MarkDestroyed() { life_->alive = false; }
 
 private:
-  std::shared_ptr<Life> life_;
+  Life* life_;
 };
 
 [[noreturn]] void AbortNullRef(const char* typeName);
@@ -50,7 +84,7 @@ public:
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The object, or nullptr when empty or destroyed.
-  T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+  T* get() const { return life_.alive() ? ptr_ : nullptr; }
   T* operator->() const { return Checked(); }
   T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -67,7 +101,7 @@ private:
   }
 
   T* ptr_ = nullptr;
-  std::shared_ptr<const Life> life_;
+  LifeHandle life_;
 };
 
 }  // namespace engine
