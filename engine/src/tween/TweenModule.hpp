@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Application.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/tween/Tween.hpp"
+#include "tween/TweenTrack.hpp"
+
+namespace engine {
+
+/// One tween's state. Slots are reused after the tween ends; the generation tells a handle to
+/// an earlier occupant that its tween is gone.
+struct TweenSlot {
+  std::uint32_t generation = 0;
+  bool used = false;
+  bool dead = false;  // ended; the slot is released at the end of the next tween phase
+  bool started = false;
+  bool paused = false;
+  bool realtime = false;
+  bool relative = false;
+  EaseType ease = EaseType::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  int loops = 1;  // -1 endless
+  float duration = 0.0f;
+  double delayLeft = 0.0;
+  double elapsed = 0.0;  // seconds since the start, over all loops
+  const Object* target = nullptr;  // identity only: read it after checking targetLife
+  LifeHandle targetLife;  // empty for tweens without a target
+  std::unique_ptr<TweenTrack> track;
+  std::function<void()> onComplete;
+};
+
+/// Advances every tween in the frame loop's tween phase (after coroutines, before LateUpdate).
+/// All tween state lives here, so Application::Reset ends every tween.
+///
+/// User code (getters, setters, callbacks) may create and kill tweens at any time: tweens made
+/// during a phase wait for the next one, and ended tweens keep their slot (and track) until the
+/// end of the phase, so nothing the running code stands on is freed under it.
+class TweenModule final : public EngineModule {
+public:
+  /// The module, created and handed to Application on first use.
+  static TweenModule& Get();
+  /// The module if it exists (handles never create one).
+  static TweenModule* Existing() { return Application::FindModule<TweenModule>(); }
+
+  TweenModule();
+  int order() const override { return 100; }
+  void AfterUpdate() override;
+  void Shutdown() override;
+
+  /// A new tween of `track` lasting `duration` seconds (>= 0) on `target` (nullptr: no target).
+  Tween Add(const Object* target, std::unique_ptr<TweenTrack> track, float duration);
+  /// The slot behind a handle, or nullptr when that tween has ended.
+  TweenSlot* Find(std::uint32_t index, std::uint32_t generation);
+  /// Ends a tween; with `complete` it jumps to its end value and calls its callback first.
+  void Kill(std::uint32_t index, bool complete);
+  void KillTarget(const Object& target, bool complete);
+
+private:
+  struct Progress {
+    float eased;
+    float linear;
+    float cycles;
+    bool finished;
+  };
+
+  static bool TargetAlive(const TweenSlot& s) { return !s.targetLife || s.targetLife.alive(); }
+  static Progress Locate(const TweenSlot& s, bool atEnd);
+  void Advance(std::uint32_t index, double dt);
+  void Complete(std::uint32_t index);
+  void RunOnComplete(std::uint32_t index);
+  void MarkDead(TweenSlot& s);
+  void ReleaseDead();
+
+  std::vector<TweenSlot> slots_;
+  std::vector<std::uint32_t> active_;  // live and dead-not-yet-released slots, in creation order
+  std::vector<std::uint32_t> free_;
+  std::vector<std::uint32_t> releasing_;  // kept to reuse its capacity
+  std::size_t deadCount_ = 0;
+  // Handles hold weak references to this, so they go quiet when the module is deleted.
+  std::shared_ptr<TweenModule> self_;
+};
+
+}  // namespace engine

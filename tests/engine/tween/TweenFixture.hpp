@@ -1,0 +1,25 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/app/Application.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace tween_test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A fresh engine per case, frames of 1/60 s, and a scene object to tween.
+class TweenTest : public testing_support::EngineTest {
+protected:
+  static void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine::Application::Step(kFrame);
+  }
+  static engine::Transform& NewObject(glm::vec3 position = glm::vec3(0.0f)) {
+    engine::Transform& t = engine::GameObject::Create("Tweened").transform();
+    t.SetPosition(position);
+    return t;
+  }
+};
+
+}  // namespace tween_test
