@@ -1,0 +1,13 @@
+#include "engine/data/EngineComponents.hpp"
+
+namespace engine {
+
+void RegisterEngineComponents() {
+  // The registry lives for the whole program, so one pass is enough.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  // Each engine area with authored components adds its `Register<Area>Components();` call here.
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/data/Resources.hpp"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataModule.hpp"
+#include "data/JsonFile.hpp"
+#include "data/ResourcePath.hpp"
+#include "data/TemplateCache.hpp"
+#include "data/TreeLoader.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/data/EngineComponents.hpp"
+#include "engine/data/SceneFile.hpp"
+
+namespace engine {
+namespace {
+
+struct TemplateStore {
+  /// By resolved file, so two spellings of one file share a template.
+  std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
+  /// Files being read, outermost first, to refuse a template that contains itself.
+  std::vector<std::string> loading;
+};
+
+TemplateStore& Store() {
+  static TemplateStore store;
+  return store;
+}
+
+}  // namespace
+
+const GameObject* LoadResourceTemplate(std::string_view path, std::string& error) {
+  RegisterEngineComponents();
+  const std::filesystem::path file = ResolveResourcePath(Resources::root(), path, error);
+  if (file.empty()) return nullptr;
+  const std::string key = file.string();
+  TemplateStore& store = Store();
+  if (auto it = store.templates.find(key); it != store.templates.end()) return it->second.get();
+
+  if (std::find(store.loading.begin(), store.loading.end(), key) != store.loading.end()) {
+    error = "\"" + std::string(path) + "\" is already being loaded (expected a template that does " +
+            "not contain itself; refer to its own objects with {\"ref\": ...})";
+    return nullptr;
+  }
+  if (store.loading.size() >= static_cast<std::size_t>(scene_file::kMaxTemplateChain)) {
+    error = "templates load templates more than " + std::to_string(scene_file::kMaxTemplateChain) +
+            " levels deep at \"" + std::string(path) + "\"";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    error = "there is no resource \"" + std::string(path) + "\" (no file " + key + ")";
+    return nullptr;
+  }
+  nlohmann::json document;
+  std::string why;
+  if (!ReadJsonFile(file, document, why)) {
+    error = key + ": " + why;
+    return nullptr;
+  }
+  store.loading.push_back(key);
+  TreeLoader loader(document);
+  std::unique_ptr<GameObject> root = loader.BuildTemplate();
+  store.loading.pop_back();
+  if (!root) {
+    error = key + ": " + loader.error();
+    return nullptr;
+  }
+  const GameObject* result = root.get();
+  store.templates.emplace(key, std::move(root));
+  return result;
+}
+
+const GameObject* Resources::Load(std::string_view path) {
+  std::string error;
+  const GameObject* found = LoadResourceTemplate(path, error);
+  if (!found) Debug::LogError("Resources: cannot load \"{}\": {}", path, error);
+  return found;
+}
+
+void Resources::SetRoot(std::filesystem::path folder) { DataModule::Get().resourcesRoot = std::move(folder); }
+
+std::filesystem::path Resources::root() {
+  if (const DataModule* m = Application::FindModule<DataModule>(); m && !m->resourcesRoot.empty())
+    return m->resourcesRoot;
+  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources";
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/data/SceneManager.hpp"
+
+#include "data/DataModule.hpp"
+#include "data/SceneCatalogue.hpp"
+#include "data/SceneSwitch.hpp"
+#include "engine/core/Debug.hpp"
+
+namespace engine {
+namespace {
+
+bool LoadNow(bool found, const SceneEntry& entry) {
+  if (!found) return false;
+  std::unique_ptr<GameObject> tree = BuildSceneTree(entry);
+  return tree && SwitchToScene(entry, std::move(tree));
+}
+
+AsyncOperation Queue(bool found, SceneEntry entry) {
+  return found ? DataModule::Get().Queue(std::move(entry)) : DataModule::FailedOperation();
+}
+
+}  // namespace
+
+bool SceneManager::LoadScene(std::string_view name) {
+  SceneEntry entry;
+  const bool found = FindSceneEntry(name, entry);
+  return LoadNow(found, entry);
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  SceneEntry entry;
+  const bool found = FindSceneEntry(buildIndex, entry);
+  return LoadNow(found, entry);
+}
+
+AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
+  SceneEntry entry;
+  const bool found = FindSceneEntry(name, entry);
+  return Queue(found, std::move(entry));
+}
+
+AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) {
+  SceneEntry entry;
+  const bool found = FindSceneEntry(buildIndex, entry);
+  return Queue(found, std::move(entry));
+}
+
+int SceneManager::sceneCount() { return static_cast<int>(Scene::Loaded().size()); }
+
+int SceneManager::sceneCountInBuildSettings() {
+  std::vector<std::string> names;
+  std::string error;
+  if (ReadSceneCatalogue(root(), names, error)) return static_cast<int>(names.size());
+  Debug::LogError("SceneManager: scene catalogue refused: {}", error);
+  return 0;
+}
+
+Event<Scene&>& SceneManager::sceneLoaded() { return DataModule::Get().sceneLoaded; }
+
+void SceneManager::SetRoot(std::filesystem::path folder) { DataModule::Get().scenesRoot = std::move(folder); }
+
+std::filesystem::path SceneManager::root() {
+  if (const DataModule* m = Application::FindModule<DataModule>(); m && !m->scenesRoot.empty())
+    return m->scenesRoot;
+  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes";
+}
+
+}  // namespace engine

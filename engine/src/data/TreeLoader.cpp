@@ -1,0 +1,309 @@
+#include "data/TreeLoader.hpp"
+
+#include "data/JsonFile.hpp"
+#include "data/TemplateCache.hpp"
+#include "engine/data/SceneFile.hpp"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::string JoinNames(std::initializer_list<std::string_view> names) {
+  std::string out;
+  for (std::string_view n : names) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+std::string FieldNames(const ComponentType& type) {
+  std::string out;
+  for (const FieldInfo& f : type.fields) {
+    if (!out.empty()) out += ", ";
+    out += f.name;
+  }
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> TreeLoader::BuildScene(std::string holderName) {
+  auto holder = GameObject::CreateTemplate(std::move(holderName));
+  // Inactive so that copying the holder into a scene wakes nothing before the roots are placed.
+  holder->SetActive(false);
+  if (!document_.is_object()) {
+    Fail(R"(a scene: {"objects": [...]})");
+    return nullptr;
+  }
+  if (!CheckKeys(document_, {"objects"}, "a scene file")) return nullptr;
+  ForEachInArray(document_, "objects", "an array of objects", [&](const json& object) {
+    ReadObject(object, &holder->transform(), nullptr, 1);
+  });
+  if (!failed()) ResolveDeferred();
+  if (failed()) return nullptr;
+  return holder;
+}
+
+std::unique_ptr<GameObject> TreeLoader::BuildTemplate() {
+  std::unique_ptr<GameObject> root;
+  ReadObject(document_, nullptr, &root, 1);
+  if (!failed()) ResolveDeferred();
+  if (failed()) return nullptr;
+  return root;
+}
+
+void TreeLoader::Fail(std::string_view expected) {
+  std::string message = "expected " + std::string(expected);
+  if (const json* value = Current()) message += ", found " + DescribeJson(*value);
+  FailWith(std::move(message));
+}
+
+void TreeLoader::FailWith(std::string message) {
+  if (failed()) return;  // the first error is the one reported
+  error_ = "at " + JsonPath() + ": " + std::move(message);
+}
+
+void TreeLoader::PushKey(std::string_view key) {
+  const json* top = Current();
+  const json* value = nullptr;
+  if (top && top->is_object()) {
+    auto it = top->find(key);
+    if (it != top->end()) value = &*it;
+  }
+  path_.push_back({JsonPointerSegment(key), value});
+}
+
+void TreeLoader::PushIndex(std::size_t index) {
+  const json* top = Current();
+  const json* value = top && top->is_array() && index < top->size() ? &(*top)[index] : nullptr;
+  path_.push_back({std::to_string(index), value});
+}
+
+void TreeLoader::Pop() {
+  if (!path_.empty()) path_.pop_back();
+}
+
+std::string TreeLoader::JsonPath() const {
+  if (path_.empty()) return "the top level";
+  std::string out;
+  for (const Step& s : path_) out += "/" + s.segment;
+  return out;
+}
+
+void TreeLoader::ResolveObject(std::string path, std::function<void(GameObject&)> apply) {
+  if (failed()) return;
+  deferred_.push_back({JsonPath(), std::move(path), {}, std::move(apply), nullptr});
+}
+
+void TreeLoader::ResolveComponent(std::string path, std::string typeName,
+                                  std::function<bool(Component&)> accept) {
+  if (failed()) return;
+  deferred_.push_back({JsonPath(), std::move(path), std::move(typeName), nullptr, std::move(accept)});
+}
+
+GameObject* TreeLoader::LoadTemplate(std::string_view resourcePath) {
+  if (failed()) return nullptr;
+  std::string why;
+  const GameObject* found = LoadResourceTemplate(resourcePath, why);
+  if (!found) {
+    FailWith("the template \"" + std::string(resourcePath) + "\" cannot be used: " + why);
+    return nullptr;
+  }
+  // Fields hold templates through Ref<GameObject>; the cache never hands them out as mutable.
+  return const_cast<GameObject*>(found);
+}
+
+bool TreeLoader::CheckKeys(const json& j, std::initializer_list<std::string_view> allowed,
+                           std::string_view what) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (std::string_view a : allowed) known = known || it.key() == a;
+    if (known) continue;
+    PushKey(it.key());
+    FailWith("unknown key \"" + it.key() + "\" in " + std::string(what) + " (expected one of " +
+             JoinNames(allowed) + ")");
+    Pop();
+    return false;
+  }
+  return true;
+}
+
+template <class F>
+void TreeLoader::ForEachInArray(const json& parent, std::string_view key, std::string_view expected,
+                                F&& read) {
+  auto it = parent.find(key);
+  if (it == parent.end()) return;
+  PushKey(key);
+  if (!it->is_array()) {
+    Fail(expected);
+  } else {
+    for (std::size_t i = 0; i < it->size() && !failed(); ++i) {
+      PushIndex(i);
+      read((*it)[i]);
+      Pop();
+    }
+  }
+  Pop();
+}
+
+void TreeLoader::ReadObject(const json& j, Transform* parent, std::unique_ptr<GameObject>* owned,
+                            int level) {
+  if (level > scene_file::kMaxObjectDepth) {
+    return FailWith("objects nested deeper than " + std::to_string(scene_file::kMaxObjectDepth) +
+                    " levels (expected a shallower hierarchy)");
+  }
+  if (!j.is_object()) return Fail(R"(an object: {"name": ..., "components": [...], ...})");
+  if (!CheckKeys(j, {"name", "tag", "active", "transform", "components", "children"}, "an object"))
+    return;
+  auto name = j.find("name");
+  if (name == j.end()) return FailWith("expected the object's \"name\"");
+  PushKey("name");
+  if (!name->is_string()) Fail("a string");
+  Pop();
+  if (failed()) return;
+
+  GameObject* object = nullptr;
+  if (parent) {
+    object = &GameObject::Create(name->get<std::string>(), parent);
+  } else {
+    *owned = GameObject::CreateTemplate(name->get<std::string>());
+    object = owned->get();
+  }
+  if (level == 1) roots_.push_back(object);
+
+  if (auto tag = j.find("tag"); tag != j.end()) {
+    std::string value;
+    PushKey("tag");
+    FieldTraits<std::string>::Load(value, *tag, *this);
+    Pop();
+    object->SetTag(std::move(value));
+  }
+  if (auto active = j.find("active"); active != j.end()) {
+    bool value = true;
+    PushKey("active");
+    FieldTraits<bool>::Load(value, *active, *this);
+    Pop();
+    object->SetActive(value);
+  }
+  if (auto transform = j.find("transform"); transform != j.end() && !failed()) {
+    PushKey("transform");
+    ReadTransform(*transform, object->transform());
+    Pop();
+  }
+  if (failed()) return;
+  ForEachInArray(j, "components", "an array of components",
+                 [&](const json& component) { ReadComponent(component, *object); });
+  ForEachInArray(j, "children", "an array of objects", [&](const json& child) {
+    ReadObject(child, &object->transform(), nullptr, level + 1);
+  });
+}
+
+void TreeLoader::ReadTransform(const json& j, Transform& transform) {
+  if (!j.is_object()) return Fail(R"({"position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z]})");
+  if (!CheckKeys(j, {"position", "rotation", "scale"}, "a transform")) return;
+  glm::vec3 position = transform.localPosition();
+  glm::vec3 euler(0.0f);
+  glm::vec3 scale = transform.localScale();
+  const std::pair<const char*, glm::vec3*> parts[] = {
+      {"position", &position}, {"rotation", &euler}, {"scale", &scale}};
+  for (auto [key, target] : parts) {
+    auto it = j.find(key);
+    if (it == j.end()) continue;
+    PushKey(key);
+    FieldTraits<glm::vec3>::Load(*target, *it, *this);
+    Pop();
+  }
+  if (failed()) return;
+  transform.SetLocalPosition(position);
+  if (j.contains("rotation")) transform.SetLocalRotation(Transform::FromEuler(euler));
+  transform.SetLocalScale(scale);
+}
+
+void TreeLoader::ReadComponent(const json& j, GameObject& object) {
+  if (!j.is_object()) return Fail(R"(a component: {"type": "TypeName", field: value, ...})");
+  auto typeKey = j.find("type");
+  if (typeKey == j.end()) return FailWith("expected the component's \"type\"");
+  PushKey("type");
+  const std::string typeName = typeKey->is_string() ? typeKey->get<std::string>() : std::string();
+  const ComponentType* type = ComponentRegistry::Find(typeName);
+  if (!typeKey->is_string()) {
+    Fail("a component type name");
+  } else if (!type) {
+    FailWith("unknown component type \"" + typeName +
+             "\" (expected a type registered with ComponentRegistry)");
+  } else if (type->isTransform) {
+    FailWith("expected a component other than Transform (set it with the object's \"transform\")");
+  } else if (!type->create) {
+    FailWith("component type '" + type->name +
+             "' cannot be created from a file (expected a concrete type with a default constructor)");
+  }
+  Pop();
+  if (failed()) return;
+
+  Component& component = object.AddComponent(*type);
+  for (auto it = j.begin(); it != j.end() && !failed(); ++it) {
+    if (it.key() == "type") continue;
+    PushKey(it.key());
+    if (const FieldInfo* field = type->FindField(it.key())) {
+      field->load(component, it.value(), *this);
+    } else {
+      FailWith("unknown field \"" + it.key() + "\" of component '" + type->name +
+               "' (expected one of: " + FieldNames(*type) + ")");
+    }
+    Pop();
+  }
+}
+
+GameObject* TreeLoader::FindByPath(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  GameObject* found = nullptr;
+  for (GameObject* root : roots_)
+    if (root->name() == rootName) {
+      found = root;
+      break;
+    }
+  if (!found || rootName.empty()) return nullptr;
+  if (slash == std::string_view::npos) return found;
+  std::string_view rest = path.substr(slash + 1);
+  Transform* t = &found->transform();
+  while (t) {
+    const std::size_t next = rest.find('/');
+    const std::string_view segment = rest.substr(0, next);
+    t = segment.empty() ? nullptr : t->Find(segment);
+    if (next == std::string_view::npos) break;
+    rest = rest.substr(next + 1);
+  }
+  return t ? &t->gameObject() : nullptr;
+}
+
+void TreeLoader::ResolveDeferred() {
+  for (Deferred& d : deferred_) {
+    GameObject* object = FindByPath(d.path);
+    if (!object) {
+      error_ = "at " + d.jsonPath + ": the reference \"" + d.path +
+               "\" names no object of this file (expected a path from a root object, such as "
+               "\"Root/Child\")";
+      return;
+    }
+    if (d.toObject) {
+      d.toObject(*object);
+      continue;
+    }
+    bool accepted = false;
+    for (const auto& c : object->components()) {
+      if (!d.typeName.empty() && c->type().name != d.typeName) continue;
+      if ((accepted = d.toComponent(*c))) break;
+    }
+    if (!accepted) {
+      error_ = "at " + d.jsonPath + ": \"" + d.path + "\" has no component " +
+               (d.typeName.empty() ? std::string() : "'" + d.typeName + "' ") +
+               "of the kind this field holds (expected an object with such a component)";
+      return;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/GameObject.hpp"
+
+namespace engine {
+
+/// Builds dormant object trees from a parsed scene or template file (format in SceneFile.hpp).
+/// Nothing it builds is live: the caller moves a finished tree into a scene or keeps it as a
+/// template. The first error stops the build; error() then says where and what was expected.
+class TreeLoader final : public FieldLoadContext {
+public:
+  /// `document` must outlive the loader.
+  explicit TreeLoader(const nlohmann::json& document) : document_(document) {}
+
+  /// A scene file: an inactive holder named `holderName` whose children are the scene's roots.
+  std::unique_ptr<GameObject> BuildScene(std::string holderName);
+  /// A template file: its single root object.
+  std::unique_ptr<GameObject> BuildTemplate();
+  /// "at /json/path: what was wrong", empty while nothing failed.
+  const std::string& error() const { return error_; }
+
+  void Fail(std::string_view expected) override;
+  void PushKey(std::string_view key) override;
+  void PushIndex(std::size_t index) override;
+  void Pop() override;
+  void ResolveObject(std::string path, std::function<void(GameObject&)> apply) override;
+  void ResolveComponent(std::string path, std::string typeName,
+                        std::function<bool(Component&)> accept) override;
+  GameObject* LoadTemplate(std::string_view resourcePath) override;
+
+private:
+  struct Step {
+    std::string segment;
+    const nlohmann::json* value;  // null when the path leads past the document
+  };
+  struct Deferred {
+    std::string jsonPath;
+    std::string path;
+    std::string typeName;
+    std::function<void(GameObject&)> toObject;
+    std::function<bool(Component&)> toComponent;
+  };
+
+  bool failed() const { return !error_.empty(); }
+  void FailWith(std::string message);
+  std::string JsonPath() const;
+  const nlohmann::json* Current() const { return path_.empty() ? &document_ : path_.back().value; }
+  bool CheckKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed,
+                 std::string_view what);
+
+  void ReadObject(const nlohmann::json& j, Transform* parent, std::unique_ptr<GameObject>* owned,
+                  int level);
+  void ReadTransform(const nlohmann::json& j, Transform& transform);
+  void ReadComponent(const nlohmann::json& j, GameObject& object);
+  /// Calls `read` for each element of the array under `key` (if present) with the index pushed.
+  template <class F>
+  void ForEachInArray(const nlohmann::json& parent, std::string_view key, std::string_view expected,
+                      F&& read);
+
+  GameObject* FindByPath(std::string_view path) const;
+  void ResolveDeferred();
+
+  const nlohmann::json& document_;
+  std::vector<Step> path_;
+  std::vector<GameObject*> roots_;
+  std::vector<Deferred> deferred_;
+  std::string error_;
+};
+
+}  // namespace engine
