@@ -1,0 +1,65 @@
+#include "engine/nav/NavMeshAgent.hpp"
+
+#include <cmath>
+
+#include "engine/core/Debug.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "nav/NavigationModule.hpp"
+
+namespace engine {
+namespace {
+
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+void NavMeshAgent::OnEnable() { NavigationModule::Get().crowd().Add(*this); }
+
+void NavMeshAgent::OnDisable() {
+  if (NavigationModule* m = NavigationModule::Find()) m->crowd().Remove(*this);
+  hasPath_ = false;
+  velocity_ = glm::vec3(0.0f);
+}
+
+bool NavMeshAgent::SetDestination(glm::vec3 target) {
+  if (!isActiveAndEnabled()) {
+    Debug::LogError("NavMeshAgent on '{}': SetDestination needs an enabled agent on an active object",
+                    name());
+    return false;
+  }
+  if (!Finite(target)) {
+    Debug::LogError("NavMeshAgent on '{}': destination ({}, {}, {}) is not finite", name(), target.x,
+                    target.y, target.z);
+    return false;
+  }
+  NavigationModule& m = NavigationModule::Get();
+  m.Sync();
+  return m.crowd().SetDestination(*this, target);
+}
+
+float NavMeshAgent::remainingDistance() const {
+  NavigationModule* m = NavigationModule::Find();
+  return m && hasPath_ ? m->crowd().RemainingDistance(*this) : 0.0f;
+}
+
+bool NavMeshAgent::Warp(glm::vec3 position) {
+  if (!Finite(position)) {
+    Debug::LogError("NavMeshAgent on '{}': Warp to ({}, {}, {}) is not finite", name(), position.x,
+                    position.y, position.z);
+    return false;
+  }
+  if (!isActiveAndEnabled()) {
+    transform().SetPosition(glm::vec3(position.x, 0.0f, position.z));
+    return true;
+  }
+  NavigationModule& m = NavigationModule::Get();
+  m.Sync();
+  return m.crowd().Warp(*this, position);
+}
+
+void NavMeshAgent::ResetPath() {
+  hasPath_ = false;
+  if (NavigationModule* m = NavigationModule::Find()) m->crowd().ResetPath(*this);
+}
+
+}  // namespace engine
