@@ -22,6 +22,8 @@ constexpr float kHandMoveTolerance = 1e-3f;
 // Below this speed the direction of travel is too noisy to turn towards.
 constexpr float kTurnMinSpeed = 0.05f;
 constexpr int kMaxStraightPath = 256;
+// DetourCrowd slows an agent down over this many of its radii before the end of its path.
+constexpr float kSlowDownRadii = 2.0f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -146,6 +148,7 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(NavMeshAgent& agent) const {
   agent.appliedAcceleration_ = agent.acceleration;
   agent.appliedRadius_ = agent.radius;
   agent.appliedStopped_ = agent.isStopped;
+  agent.appliedFinalApproach_ = agent.finalApproach_;
   dtCrowdAgentParams p{};
   p.radius = Checked(agent, "radius", agent.radius, NavMesh::kAgentRadius);
   p.height = NavMesh::kAgentHeight;
@@ -155,7 +158,10 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(NavMeshAgent& agent) const {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_SEPARATION;
+  // Avoidance keeps an agent's radius from the navmesh edges, which are already its radius from
+  // every wall: left on, an agent sent to the edge of the mesh would stall short of it.
+  if (!agent.finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -291,7 +297,8 @@ void AgentCrowd::Prepare(NavMeshAgent& agent) {
     return;
   }
   if (!Same(agent.speed, agent.appliedSpeed_) || !Same(agent.acceleration, agent.appliedAcceleration_) ||
-      !Same(agent.radius, agent.appliedRadius_) || agent.isStopped != agent.appliedStopped_) {
+      !Same(agent.radius, agent.appliedRadius_) || agent.isStopped != agent.appliedStopped_ ||
+      agent.finalApproach_ != agent.appliedFinalApproach_) {
     const dtCrowdAgentParams params = ParamsFor(agent);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
   }
@@ -312,6 +319,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   t.SetPosition(position);
   agent.placedAt_ = position;
   TurnTowards(t, agent.velocity_, agent.angularSpeed * dt);
+  agent.finalApproach_ = false;
   if (!agent.hasPath_) return;
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     ResetPath(agent);
@@ -319,6 +327,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   }
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   const float left = CornerDistanceToEnd(*ag);
+  agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kSlowDownRadii;
   if (left >= 0.0f && left <= std::max(agent.stoppingDistance, kArrivalTolerance)) ResetPath(agent);
 }
 

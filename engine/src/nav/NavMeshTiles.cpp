@@ -145,7 +145,7 @@ bool NavMeshTiles::Build(const NavBuildInput& input) {
         return false;
       }
   if (polygonCount() == 0) {
-    Debug::LogWarning("Navigation bake: the navmesh came out empty (ground narrower than an agent, "
+    Debug::LogError("Navigation bake: the navmesh came out empty (ground narrower than an agent, "
                       "or covered by obstacles); agents stay still");
     Clear();
     return false;

@@ -75,6 +75,8 @@ private:
   float appliedAcceleration_ = -1.0f;
   float appliedRadius_ = -1.0f;
   bool appliedStopped_ = false;
+  bool finalApproach_ = false;  // within the crowd's slow-down distance of the end of the path
+  bool appliedFinalApproach_ = false;
 };
 
 }  // namespace engine
