@@ -1,5 +1,6 @@
 #include "engine/data/EngineComponents.hpp"
 
+#include "engine/anim/AnimComponents.hpp"
 #include "engine/nav/NavComponents.hpp"
 
 namespace engine {
@@ -11,6 +12,7 @@ void RegisterEngineComponents() {
   registered = true;
   // Each engine area with authored components adds its `Register<Area>Components();` call here.
   RegisterNavComponents();
+  RegisterAnimComponents();
 }
 
 }  // namespace engine
