@@ -248,7 +248,8 @@ void AgentCrowd::Stop(NavMeshAgent& agent) {
 void AgentCrowd::ResetPath(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   if (!crowd_ || agent.crowdIndex_ < 0) return;
-  crowd_->resetMoveTarget(agent.crowdIndex_);
+  if (!crowd_->resetMoveTarget(agent.crowdIndex_))
+    Debug::LogError("NavMeshAgent on '{}': DetourCrowd could not clear its path", agent.name());
   Stop(agent);
 }
 

@@ -164,14 +164,11 @@ TEST_F(NavTest, RemovingAnObstacleReopensTheShortWay) {
     NavMeshAgent& agent = Agent({0, 0, -20});
     ASSERT_TRUE(agent.SetDestination({0, 0, 20}));
     Application::Step(kStep);
-    std::vector<glm::vec3> corners;
-    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -20}, {0, 0, 20}, corners));
-    EXPECT_GT(corners.size(), 2u);
+    EXPECT_GT(PathLength({0, 0, -20}, {0, 0, 20}), 50.0f) << "round the wall's end";
 
     r.remove(wall);
     Application::Step(kStep);
-    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -20}, {0, 0, 20}, corners));
-    EXPECT_EQ(corners.size(), 2u) << "straight through where the wall stood";
+    EXPECT_NEAR(PathLength({0, 0, -20}, {0, 0, 20}), 40.0f, 0.01f) << "straight through where it stood";
     float widest = 0.0f;
     ASSERT_GT(WalkUntilArrival(agent, 30.0f, &widest), 0.0f);
     EXPECT_LT(widest, 2.0f);

@@ -71,9 +71,7 @@ TEST_F(NavTest, BadObstacleIsReportedOnceAndCarvesNothing) {
   Application::Advance(0.5f, Time::fixedDeltaTime);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("positive"), std::string::npos) << errors[0];
-  std::vector<glm::vec3> corners;
-  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -10}, {0, 0, 10}, corners));
-  EXPECT_EQ(corners.size(), 2u);
+  EXPECT_NEAR(PathLength({0, 0, -10}, {0, 0, 10}), 20.0f, 0.01f);
 }
 
 TEST_F(NavTest, TriangleGroundIsWalkableAndNothingElseIs) {
@@ -106,7 +104,5 @@ TEST_F(NavTest, SceneFilesAuthorTheNavComponents) {
   EXPECT_FLOAT_EQ(obstacle->radius, 2.0f);
   EXPECT_EQ(ground->size, glm::vec2(30, 20));
   // The cylinder stands between the two ends of the park.
-  std::vector<glm::vec3> corners;
-  ASSERT_TRUE(NavMesh::CalculatePath({-10, 0, 0}, {10, 0, 0}, corners));
-  EXPECT_GT(corners.size(), 2u);
+  EXPECT_GT(PathLength({-10, 0, 0}, {10, 0, 0}), 20.5f);
 }

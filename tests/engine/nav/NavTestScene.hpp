@@ -1,6 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <vector>
+
+#include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
@@ -36,6 +39,14 @@ protected:
     return a;
   }
   static float Flat(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+  /// Metres along the navmesh path from `from` to `to`; -1 without one.
+  static float PathLength(glm::vec3 from, glm::vec3 to) {
+    std::vector<glm::vec3> corners;
+    if (!engine::NavMesh::CalculatePath(from, to, corners)) return -1.0f;
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i) length += Flat(corners[i - 1], corners[i]);
+    return length;
+  }
 };
 
 }  // namespace testing_support
