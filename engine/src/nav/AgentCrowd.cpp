@@ -21,6 +21,8 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kHandMoveTolerance = 1e-3f;
 // Below this speed the direction of travel is too noisy to turn towards.
 constexpr float kTurnMinSpeed = 0.05f;
+// Metres per second below which an agent that could move is taken to have stopped.
+constexpr float kAtRestSpeed = 0.01f;
 constexpr int kMaxStraightPath = 256;
 // DetourCrowd slows an agent down over this many of its radii before the end of its path.
 constexpr float kSlowDownRadii = 2.0f;
@@ -329,7 +331,12 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   const float left = CornerDistanceToEnd(*ag);
   agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kSlowDownRadii;
-  if (left >= 0.0f && left <= std::max(agent.stoppingDistance, kArrivalTolerance)) ResetPath(agent);
+  if (left < 0.0f) return;
+  // Neighbours standing round the end can hold an agent just short of it: come to rest within
+  // its own radius of the end, it is there.
+  const bool crowdedOut = left <= ag->params.radius && ag->params.maxSpeed > 0.0f &&
+                          glm::length(agent.velocity_) < kAtRestSpeed;
+  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || crowdedOut) ResetPath(agent);
 }
 
 }  // namespace engine

@@ -234,3 +234,22 @@ TEST_F(NavTest, WarpMovesAtOnceAndClearsThePath) {
   ASSERT_GT(WalkUntilArrival(agent, 4.0f), 0.0f);
   EXPECT_LT(Flat(agent.transform().position(), {15, 0, 0}), 0.1f);
 }
+
+TEST_F(NavTest, CrowdGrowsForAgentsAddedLater) {
+  Ground(100.0f);
+  std::vector<NavMeshAgent*> walkers;
+  // Two waves, the second after the crowd was first set up, together more than it first holds.
+  for (int wave = 0; wave < 2; ++wave) {
+    for (int i = 0; i < 80; ++i) {
+      NavMeshAgent& a = Agent({-45.0f + 1.1f * static_cast<float>(i), 0, -20.0f + 40.0f * wave});
+      ASSERT_TRUE(a.SetDestination(a.transform().position() + glm::vec3(0, 0, 10)));
+      walkers.push_back(&a);
+    }
+    Application::Step(kStep);
+  }
+  Application::Advance(8.0f, kStep);
+  for (const NavMeshAgent* a : walkers) EXPECT_FALSE(a->hasPath()) << a->transform().position().x;
+  for (const NavMeshAgent* a : walkers)
+    EXPECT_LT(Flat(a->transform().position(), a->destination()), 0.5f) << "within its radius";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
