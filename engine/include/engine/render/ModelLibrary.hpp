@@ -69,9 +69,27 @@ struct PartPose {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-/// The game's procedural low-poly models: the keeper, visitors, the pet, every species, vehicles,
-/// buildings, nature and markers. Models are built on first use and live for the rest of the
-/// program; pointers and spans handed out stay valid. Use from the main thread only.
+/// The game's procedural low-poly models. Every model stands on y = 0, faces +Z and is measured in
+/// metres. Models are built on first use and live for the rest of the program; pointers and spans
+/// handed out stay valid. Use from the main thread only.
+///
+/// Names (Rig in brackets):
+/// - people: Keeper, Visitor [Biped], Pet [Quadruped]. The keeper's winter gear is hidden by
+///   default in groups "skis", "skates" and "boots"; the visitor's "shirt" and "hair" are tinted.
+/// - animals [Quadruped unless noted]: Wolf, Fox, Lion, Tiger, WhiteTiger, BlackPanther, Deer, Elk,
+///   Zebra, Giraffe, Bear, Elephant, Rhino, RedPanda, Sloth, Otter, Flamingo [Bird], Peacock [Bird],
+///   Penguin [Waddle]; rare collection animals GoldenDeer, CrystalFox, RainbowFlamingo [Bird].
+/// - vehicles [Vehicle]: Jeep, SuperJeep.
+/// - buildings and props [Static]: PenFence (a 2 m segment along X), PenGate, Door, Sign,
+///   ArrowSign (points along +X), PathTile (1 m), SellerDesk, UpgradeDesk, Banknote, BankPile.
+/// - nature [Static]: Tree, PineTree, SnowyPine, AcaciaTree, Bush, FlowerBush, Rock, Boulders, and
+///   1 m ground tiles GrassGround, SnowGround, IceGround.
+/// - markers [Static, every part tinted]: CatchZoneRing and LoadingRing (1 m radius),
+///   PaymentZonePlate (1 m square), ArrowMarker and PinMarker (tip at the pivot).
+///
+/// Parts that move are found by name: "body", "head", "neck", "tail", "trunk", "leg_fl/fr/rl/rr"
+/// (four legs) or "leg_l/r" and "arm_l/r" (two), "ear_l/r", "wing_l/r", "wheel_fl/fr/rl/rr"; the
+/// gate and door swing their "leaf" about its hinge, and LoadingRing has "tick_0".."tick_11".
 class ModelLibrary {
 public:
   /// The model with this exact name, or nullptr for a name the library does not know.

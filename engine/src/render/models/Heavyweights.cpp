@@ -52,7 +52,7 @@ Model Bear() {
 Model Elephant() {
   ModelAssembler m("Elephant", Rig::Quadruped);
   const glm::vec4 grey = Srgb(0xA0A8B8);
-  QuadrupedLook l = Heavy({1.15f, 1.25f, 2.0f}, 1.6f, 0.18f, grey);
+  QuadrupedLook l = Heavy({1.15f, 1.25f, 2.0f}, 1.6f, 0.21f, grey);
   l.feet = FootShape::Hoof;
   l.footColor = Srgb(0xD9DCE2);
   l.neckLength = 0.3f;
@@ -62,6 +62,7 @@ Model Elephant() {
   l.snoutLength = 0.0f;
   l.nose = grey;
   l.eyesForward = 0.35f;
+  l.eyeSize = 0.055f;
   l.ears = EarShape::None;
   l.tail = TailShape::Tufted;
   l.tailLength = 0.6f;
@@ -74,8 +75,8 @@ Model Elephant() {
   for (float s : {1.0f, -1.0f}) {
     const glm::vec3 root = f.OnHead({s, 0.15f, -0.2f});
     MeshBuilder ear = m.Part(s > 0.0f ? "ear_l" : "ear_r", "head", toModel(root));
-    ear.Sphere(f.head * At(root + glm::vec3(0.04f * s, -0.05f, -0.28f)) * Scale(0.07f, 0.5f, 0.42f), 1.0f, 1, grey);
-    ear.Sphere(f.head * At(root + glm::vec3(0.07f * s, -0.05f, -0.26f)) * Scale(0.04f, 0.38f, 0.3f), 1.0f, 1,
+    ear.Sphere(f.head * At(root + glm::vec3(0.05f * s, -0.1f, -0.36f)) * Scale(0.07f, 0.62f, 0.52f), 1.0f, 1, grey);
+    ear.Sphere(f.head * At(root + glm::vec3(0.08f * s, -0.1f, -0.33f)) * Scale(0.04f, 0.48f, 0.38f), 1.0f, 1,
                Srgb(0xF2B8C0));
   }
   const glm::vec3 trunkRoot = f.OnHead({0.0f, -0.35f, 1.0f});

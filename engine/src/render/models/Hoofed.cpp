@@ -82,7 +82,7 @@ Model Elk() {
   m.Part("neck").Sphere(At(glm::mix(f.neckBase, f.neckTop, 0.4f) + glm::vec3(0.0f, -0.06f, 0.08f)) *
                             Scale(0.15f, 0.22f, 0.13f),
                         1.0f, 1, Srgb(0x4C3323), 0.12f, 4);
-  AddAntlers(m.Part("head"), f, 1.6f, 3, Srgb(0xF2E6C8));
+  AddAntlers(m.Part("head"), f, 1.2f, 3, Srgb(0xF2E6C8));
   return m.Finish();
 }
 

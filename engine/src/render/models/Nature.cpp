@@ -31,12 +31,17 @@ Model Pine(const char* name, bool snowy) {
     const float radius = tiers[i].x;
     const float y = tiers[i].y;
     const float height = tiers[i].z;
-    tree.Cone(At(0.0f, y, 0.0f) * RotY(20.0f * static_cast<float>(i)), radius, height, 7,
-              i % 2 == 0 ? palette::Pine() : palette::PineLight());
-    if (snowy) {
-      tree.Cone(At(0.0f, y + 0.3f * height, 0.0f) * RotY(20.0f * static_cast<float>(i)), 0.42f * radius,
-                0.42f * height, 7, palette::Snow());
-    }
+    const glm::mat4 turn = RotY(20.0f * static_cast<float>(i));
+    tree.Cone(At(0.0f, y, 0.0f) * turn, radius, height, 7, i % 2 == 0 ? palette::Pine() : palette::PineLight());
+    if (!snowy) continue;
+    // Snow lies on the part of each tier the one above leaves showing, as a slightly larger shell.
+    const float apex = y + 0.5f * height;
+    const float top = i + 1 < tiers.size() ? tiers[i + 1].y - 0.5f * tiers[i + 1].z : apex;
+    const float bottom = top - 0.35f * height;
+    const auto radiusAt = [&](float h) { return 1.06f * radius * (apex - h) / height; };
+    const float topRadius = i + 1 < tiers.size() ? radiusAt(top) : 0.0f;
+    tree.Cylinder(At(0.0f, 0.5f * (bottom + top) + 0.01f, 0.0f) * turn, radiusAt(bottom), topRadius, top - bottom, 7,
+                  palette::Snow());
   }
   if (snowy) tree.Sphere(At(0.0f, 0.0f, 0.0f) * Scale(1.0f, 0.25f, 1.0f), 0.7f, 1, palette::SnowShade(), 0.1f, 4);
   return m.Finish();
