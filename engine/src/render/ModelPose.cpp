@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Debug.hpp"
 #include "engine/render/ModelLibrary.hpp"
 
 namespace engine {
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr float kTau = 6.28318530718f;
 const glm::vec3 kSideAxis(1.0f, 0.0f, 0.0f);  // legs swing about X because models face +Z
@@ -23,26 +26,26 @@ struct PartRole {
 };
 
 // Animation keys off part names, so a model only has to name its parts to move.
-PartRole RoleOf(const std::string& name) {
+PartRole RoleOf(std::string_view name) {
   const float side = !name.empty() && name.back() == 'l' ? 1.0f : -1.0f;
-  if (name == "body") return {Role::Body};
-  if (name == "head") return {Role::Head};
-  if (name == "neck") return {Role::Neck};
-  if (name == "tail") return {Role::Tail};
-  if (name == "trunk") return {Role::Trunk};
-  if (name.starts_with("wheel_")) return {Role::Wheel};
-  if (name.starts_with("ear_")) return {Role::Ear, 0.0f, side};
-  if (name.starts_with("wing_")) return {Role::Wing, 0.0f, side};
+  if (name == "body"sv) return {Role::Body};
+  if (name == "head"sv) return {Role::Head};
+  if (name == "neck"sv) return {Role::Neck};
+  if (name == "tail"sv) return {Role::Tail};
+  if (name == "trunk"sv) return {Role::Trunk};
+  if (name.starts_with("wheel_"sv)) return {Role::Wheel};
+  if (name.starts_with("ear_"sv)) return {Role::Ear, 0.0f, side};
+  if (name.starts_with("wing_"sv)) return {Role::Wing, 0.0f, side};
   // An arm swings with the opposite leg.
-  if (name == "arm_l") return {Role::Arm, 0.5f * kTau, 1.0f};
-  if (name == "arm_r") return {Role::Arm, 0.0f, -1.0f};
-  if (name == "leg_l") return {Role::HindLeg, 0.0f, 1.0f};
-  if (name == "leg_r") return {Role::HindLeg, 0.5f * kTau, -1.0f};
+  if (name == "arm_l"sv) return {Role::Arm, 0.5f * kTau, 1.0f};
+  if (name == "arm_r"sv) return {Role::Arm, 0.0f, -1.0f};
+  if (name == "leg_l"sv) return {Role::HindLeg, 0.0f, 1.0f};
+  if (name == "leg_r"sv) return {Role::HindLeg, 0.5f * kTau, -1.0f};
   // A trot moves diagonal pairs together.
-  if (name == "leg_fl") return {Role::FrontLeg, 0.0f, 1.0f};
-  if (name == "leg_rr") return {Role::HindLeg, 0.0f, -1.0f};
-  if (name == "leg_fr") return {Role::FrontLeg, 0.5f * kTau, -1.0f};
-  if (name == "leg_rl") return {Role::HindLeg, 0.5f * kTau, 1.0f};
+  if (name == "leg_fl"sv) return {Role::FrontLeg, 0.0f, 1.0f};
+  if (name == "leg_rr"sv) return {Role::HindLeg, 0.0f, -1.0f};
+  if (name == "leg_fr"sv) return {Role::FrontLeg, 0.5f * kTau, -1.0f};
+  if (name == "leg_rl"sv) return {Role::HindLeg, 0.5f * kTau, 1.0f};
   return {};
 }
 
@@ -67,6 +70,7 @@ struct RootMotion {
 
 struct ClipContext {
   const Model& model;
+  const std::vector<PartRole>& roles;  // one per part
   float t;
   float height;   // model height, so bobs scale with the animal
   float hipY;     // average leg pivot height; 0 without legs
@@ -74,11 +78,12 @@ struct ClipContext {
   float hindZ;    // average pivot z of hind legs
 };
 
-ClipContext MakeContext(const Model& model, float t) {
-  ClipContext c{model, t, std::max(0.05f, model.boundsMax.y - model.boundsMin.y), 0, 0, 0};
+ClipContext MakeContext(const Model& model, const std::vector<PartRole>& roles, float t) {
+  ClipContext c{model, roles, t, std::max(0.05f, model.boundsMax.y - model.boundsMin.y), 0, 0, 0};
   int legs = 0, front = 0, hind = 0;
-  for (const ModelPart& part : model.parts) {
-    const PartRole r = RoleOf(part.name);
+  for (std::size_t i = 0; i < model.parts.size(); ++i) {
+    const ModelPart& part = model.parts[i];
+    const PartRole r = roles[i];
     if (r.role == Role::FrontLeg) {
       c.frontZ += part.pivot.z;
       ++front;
@@ -101,8 +106,7 @@ void IdleMotion(const ClipContext& c, std::vector<PartPose>& out) {
   const float t = c.t;
   const float breath = 0.5f + 0.5f * Wave(t, 0.32f);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const ModelPart& part = c.model.parts[i];
-    const PartRole r = RoleOf(part.name);
+    const PartRole r = c.roles[i];
     PartPose& p = out[i];
     switch (r.role) {
       case Role::Body:
@@ -137,7 +141,7 @@ void GaitMotion(const ClipContext& c, bool running, std::vector<PartPose>& out) 
 
   for (std::size_t i = 0; i < out.size(); ++i) {
     const ModelPart& part = c.model.parts[i];
-    const PartRole r = RoleOf(part.name);
+    const PartRole r = c.roles[i];
     PartPose& p = out[i];
     switch (r.role) {
       case Role::FrontLeg:
@@ -198,7 +202,7 @@ void JumpMotion(const ClipContext& c, std::vector<PartPose>& out, RootMotion& ro
     crouch = 0.8f * std::sin(0.5f * kTau * (u - 0.8f) / 0.2f);
   }
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const PartRole r = RoleOf(c.model.parts[i].name);
+    const PartRole r = c.roles[i];
     PartPose& p = out[i];
     switch (r.role) {
       case Role::Body: p.translation.y = -0.05f * c.height * crouch; break;
@@ -220,7 +224,7 @@ void SitMotion(const ClipContext& c, std::vector<PartPose>& out) {
   const float drop = 0.35f * c.hipY;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const ModelPart& part = c.model.parts[i];
-    const PartRole r = RoleOf(part.name);
+    const PartRole r = c.roles[i];
     PartPose& p = out[i];
     if (c.model.rig == Rig::Quadruped) {
       // Haunches down, front legs straight: the body tips nose-up about the shoulders.
@@ -254,12 +258,13 @@ void WaveMotion(const ClipContext& c, std::vector<PartPose>& out) {
   if (fourLegged) SitMotion(c, out);
   const float wag = 22.0f * Wave(c.t, 2.0f);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::string& name = c.model.parts[i].name;
-    if (fourLegged && name == "leg_fr") {
+    const PartRole r = c.roles[i];
+    const bool right = r.side < 0.0f;
+    if (fourLegged && r.role == Role::FrontLeg && right) {
       out[i].rotation = Turn(kFrontAxis, wag) * Turn(kSideAxis, -100.0f);
-    } else if (!fourLegged && (name == "arm_r" || name == "wing_r")) {
+    } else if (!fourLegged && (r.role == Role::Arm || r.role == Role::Wing) && right) {
       out[i].rotation = Turn(kFrontAxis, -150.0f + wag);
-    } else if (RoleOf(name).role == Role::Tail) {
+    } else if (r.role == Role::Tail) {
       out[i].rotation = Turn(kUpAxis, 25.0f * Wave(c.t, 3.0f));
     }
   }
@@ -268,7 +273,7 @@ void WaveMotion(const ClipContext& c, std::vector<PartPose>& out) {
 void HappyMotion(const ClipContext& c, std::vector<PartPose>& out, RootMotion& root) {
   root.lift = 0.12f * c.height * std::abs(std::sin(0.5f * kTau * 1.6f * c.t));
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const PartRole r = RoleOf(c.model.parts[i].name);
+    const PartRole r = c.roles[i];
     PartPose& p = out[i];
     switch (r.role) {
       case Role::Body: p.rotation = Turn(kUpAxis, 7.0f * Wave(c.t, 1.6f)); break;
@@ -305,7 +310,12 @@ void ModelLibrary::LocalPose(const Model& model, Clip clip, float timeSeconds,
                     timeSeconds, model.name);
     return;
   }
-  const ClipContext context = MakeContext(model, timeSeconds);
+  // Roles are worked out once per call into a scratch list: the library is used from the main
+  // thread only, and name matching is the dearest step when thousands of animals are posed.
+  static std::vector<PartRole> roles;
+  roles.clear();
+  for (const ModelPart& part : model.parts) roles.push_back(RoleOf(part.name));
+  const ClipContext context = MakeContext(model, roles, timeSeconds);
   RootMotion root;
   const bool animated = model.rig != Rig::Static;
   switch (clip) {
@@ -337,9 +347,11 @@ void ModelLibrary::Compose(const Model& model, std::span<const PartPose> local,
     return;
   }
   for (std::size_t i = 0; i < local.size(); ++i) {
+    // Turn about the pivot, then shift: x -> R (x - pivot) + pivot + translation.
     const glm::vec3 pivot = model.parts[i].pivot;
-    const glm::mat4 own = glm::translate(glm::mat4(1.0f), pivot + local[i].translation) *
-                          glm::mat4_cast(local[i].rotation) * glm::translate(glm::mat4(1.0f), -pivot);
+    const glm::mat3 turn = glm::mat3_cast(local[i].rotation);
+    glm::mat4 own(turn);
+    own[3] = glm::vec4(pivot + local[i].translation - turn * pivot, 1.0f);
     const int parent = model.parts[i].parentIndex;
     if (parent >= static_cast<int>(i)) {
       Debug::LogError("ModelLibrary::Compose: model {} part {} has parent index {} not before it; "
