@@ -160,7 +160,7 @@ Model Pet() {
              1.12f * l.neckRadius, 1.05f * l.neckRadius, 8, palette::Red());
   const glm::vec3 front = glm::mix(f.neckBase, f.neckTop, 0.6f) + glm::vec3(0.0f, -0.02f, 1.1f * l.neckRadius);
   body.Cylinder(At(front) * RotX(80.0f), 0.022f, 0.022f, 0.01f, 8, palette::Gold());
-  m.Part("head").Sphere(f.head * At(f.OnHead({0.55f, 0.55f, 0.4f})) * Scale(0.06f, 0.05f, 0.03f), 1.0f, 1, brown);
+  AddFacePatch(m.Part("head"), f, {0.55f, 0.3f, 0.75f}, {0.06f, 0.055f}, 0.0f, brown);
   return m.Finish();
 }
 

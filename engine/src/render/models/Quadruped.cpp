@@ -301,6 +301,16 @@ std::vector<glm::vec4> Stripes(int count, glm::vec4 base, glm::vec4 stripe, int 
   return bands;
 }
 
+void AddFacePatch(MeshBuilder head, const QuadrupedFrame& f, glm::vec3 dir, glm::vec2 size, float tilt,
+                  glm::vec4 color) {
+  const glm::vec3 p = f.OnHead(dir);
+  const glm::vec3 n = glm::normalize(p / (f.headHalf * f.headHalf));
+  const float yaw = glm::degrees(std::atan2(n.x, n.z));
+  const float pitch = glm::degrees(std::asin(glm::clamp(n.y, -1.0f, 1.0f)));
+  head.Sphere(f.head * At(p) * RotY(yaw) * RotX(-pitch) * RotZ(tilt) * Scale(size.x, size.y, 0.012f), 1.0f, 1,
+              color);
+}
+
 void AddBodySpots(MeshBuilder body, const QuadrupedFrame& f, int count, float radius, glm::vec4 color,
                   unsigned seed) {
   // A golden-ratio walk spreads spots evenly without clumps; the seed only shifts where it starts.

@@ -98,6 +98,10 @@ void AddChain(MeshBuilder& mesh, const glm::mat4& frame, const std::vector<glm::
 // `count` bands of `base` with every `every`-th one in `stripe`, for coats and ringed tails; the
 // first and last bands stay `base` so stripes never cap the ends.
 std::vector<glm::vec4> Stripes(int count, glm::vec4 base, glm::vec4 stripe, int every = 2);
+// A flattened disc lying on the head's surface in direction `dir` (head frame): face markings.
+// `size` is its half width and height, `tilt` turns it in degrees about its own normal.
+void AddFacePatch(MeshBuilder head, const QuadrupedFrame& f, glm::vec3 dir, glm::vec2 size, float tilt,
+                  glm::vec4 color);
 // Flattened spots scattered over the upper body (a giraffe's patches, a fawn's dots). The same
 // `seed` scatters them the same way.
 void AddBodySpots(MeshBuilder body, const QuadrupedFrame& f, int count, float radius, glm::vec4 color,

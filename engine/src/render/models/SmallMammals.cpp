@@ -1,22 +1,9 @@
-#include <cmath>
-
 #include "render/models/ModelFamilies.hpp"
 #include "render/models/Palette.hpp"
 #include "render/models/Quadruped.hpp"
 
 namespace engine::models {
 namespace {
-
-// A flattened disc lying on the head's surface in direction `dir`: face markings.
-void AddFacePatch(MeshBuilder head, const QuadrupedFrame& f, glm::vec3 dir, glm::vec2 size, float tilt,
-                  glm::vec4 color) {
-  const glm::vec3 p = f.OnHead(dir);
-  const glm::vec3 n = glm::normalize(p / (f.headHalf * f.headHalf));
-  const float yaw = glm::degrees(std::atan2(n.x, n.z));
-  const float pitch = glm::degrees(std::asin(glm::clamp(n.y, -1.0f, 1.0f)));
-  head.Sphere(f.head * At(p) * RotY(yaw) * RotX(-pitch) * RotZ(tilt) * Scale(size.x, size.y, 0.012f), 1.0f, 1,
-              color);
-}
 
 Model RedPanda() {
   ModelAssembler m("RedPanda", Rig::Quadruped);
