@@ -1,6 +1,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/render/DashedLine.hpp"
 #include "engine/render/Renderer.hpp"
+#include "support/ErrorLog.hpp"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,25 +12,7 @@
 namespace engine {
 namespace {
 
-// Collects the error lines logged while it lives.
-class ErrorLog {
-public:
-  ErrorLog() {
-    token_ = Debug::AddListener([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) lines.emplace_back(line);
-    });
-  }
-  ~ErrorLog() { Debug::RemoveListener(token_); }
-  bool Mentions(const std::string& word) const {
-    for (const auto& l : lines)
-      if (l.find(word) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-
-private:
-  int token_ = 0;
-};
+using testing_support::ErrorLog;
 
 MeshData Cube(glm::vec4 color = glm::vec4(1.0f)) {
   MeshData m;
