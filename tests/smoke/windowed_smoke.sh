@@ -9,6 +9,17 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 rm -rf "$work"
 mkdir -p "$work"
-xvfb-run -a -s "-screen 0 1280x1400x24" "$menagerie" --scene Main --seconds 2 \
+
+# Under AddressSanitizer, Mesa unloads its software driver when the window closes, and the driver's
+# own start-up allocations then show as leaks from an unknown module. Keeping the driver loaded
+# leaves them reachable, while leaks of the game's own code are still reported.
+preload=()
+asan=$(ldd "$menagerie" | awk '/libasan/ { print $3 }')
+driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
+if [ -n "$asan" ] && [ -n "$driver" ]; then
+  preload=(env LD_PRELOAD="$asan $driver")
+fi
+
+xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Main --seconds 2 \
   --window "${width}x${height}" --screenshot "$work/frame.png" --data-dir "$work/data"
 "$checker" "$work/frame.png" "$width" "$height"
