@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
                      engine::PreferenceStore::DataDirectory().string());
 
   engine::RunSettings settings;
+  settings.title = "Menagerie";
   settings.headless = options.headless;
   settings.windowSize = options.window;
   settings.seconds = options.seconds;

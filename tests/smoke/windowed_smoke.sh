@@ -2,6 +2,7 @@
 # Opens the game in a window under Xvfb for two seconds and checks the last frame's screenshot.
 # Exits 77 (reported by CTest as skipped) only when xvfb-run is not installed.
 set -euo pipefail
+# The default window is 540 x 1170 window pixels, the same in framebuffer pixels on Xvfb.
 menagerie=$1 checker=$2 work=$3 width=540 height=1170
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "windowed smoke test skipped: xvfb-run is not installed (apt-get install xvfb xauth)"
@@ -21,5 +22,5 @@ if [ -n "$asan" ] && [ -n "$driver" ]; then
 fi
 
 xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Main --seconds 2 \
-  --window "${width}x${height}" --screenshot "$work/frame.png" --data-dir "$work/data"
+  --screenshot "$work/frame.png" --data-dir "$work/data"
 "$checker" "$work/frame.png" "$width" "$height"

@@ -109,7 +109,7 @@ bool AppRunner::Start(const RunSettings& settings) {
   if (settings.headless) {
     if (settings.windowSize) Application::SetScreenSize(settings.windowSize->x, settings.windowSize->y);
   } else {
-    const glm::ivec2 size = settings.windowSize.value_or(glm::ivec2(540, 1170));
+    const glm::ivec2 size = settings.windowSize.value_or(kDefaultWindowSize);
     window_ = std::make_unique<Window>();
     if (!window_->Open(size.x, size.y, settings.title.c_str())) {
       window_.reset();
@@ -143,9 +143,9 @@ bool AppRunner::ShouldStop() const {
 
 float AppRunner::NextFrameSeconds() {
   if (settings_.headless) {
-    double frame = settings_.headlessFrameSeconds;
-    if (settings_.seconds) frame = std::min(frame, *settings_.seconds - seconds_);
-    return static_cast<float>(frame);
+    const double frame = settings_.headlessFrameSeconds;
+    const double left = settings_.seconds.value_or(frame) - seconds_;
+    return static_cast<float>(left + kSecondsSlack < frame ? left : frame);
   }
   const double now = NowSeconds();
   const double measured = frames_ == 0 ? 1.0 / 60.0 : now - lastFrameStart_;

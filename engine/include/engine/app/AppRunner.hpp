@@ -12,14 +12,17 @@
 
 namespace engine {
 
+/// Portrait, close to the shape of the UI's reference resolution; fits a 1280 x 1400 screen.
+inline constexpr glm::ivec2 kDefaultWindowSize{540, 1170};
+
 /// How an AppRunner runs the game.
 struct RunSettings {
   /// No window, no GL context, no audio device; frames of `headlessFrameSeconds` each.
   bool headless = false;
-  /// Window size in window pixels. Headless, it becomes the screen size when set; otherwise the
-  /// screen keeps the engine's reference resolution.
+  /// Window size in window pixels; a window opens at kDefaultWindowSize when unset. Headless, it
+  /// becomes the screen size when set; otherwise the screen keeps the UI's reference resolution.
   std::optional<glm::ivec2> windowSize;
-  std::string title = "Menagerie";
+  std::string title;
   /// Loop seconds to run before stopping (frame lengths summed, whatever the time scale); runs
   /// until the window closes or the process is interrupted when unset.
   std::optional<double> seconds;
@@ -55,7 +58,7 @@ public:
   /// for headless or without `seconds`, a size or speed that is not positive) or the window or
   /// renderer cannot start. Errors are counted from here on.
   bool Start(const RunSettings& settings);
-  /// Runs the loop until it stops (see the class comment), then calls Application::Quit. Returns
+  /// Runs the loop once, until it stops (see the class comment), then calls Application::Quit. Returns
   /// false when a screenshot was asked for and not written.
   bool Run();
   /// Ends the loop after the current frame; safe to call from the frame hook or a component.
