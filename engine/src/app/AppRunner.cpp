@@ -61,6 +61,8 @@ constexpr double kSecondsSlack = 1e-6;
 AppRunner::AppRunner() = default;
 
 AppRunner::~AppRunner() {
+  // Scenes and modules go first, while the renderer and its context are still there for them.
+  Application::Reset();
   AudioSystem::Instance().Shutdown();
   renderer_.Shutdown();
   if (window_) window_->Close();

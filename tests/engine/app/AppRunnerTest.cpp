@@ -111,6 +111,34 @@ TEST_F(AppRunnerTest, CountsErrorsLoggedDuringTheRun) {
   EXPECT_EQ(runner.errorCount(), 3);
 }
 
+/// Remembers whether the renderer was still usable when the engine shut the module down.
+class RendererUser : public EngineModule {
+public:
+  RendererUser(Renderer& renderer, bool& rendererAliveAtShutdown)
+      : renderer_(renderer), alive_(rendererAliveAtShutdown) {}
+  int order() const override { return 0; }
+  void Shutdown() override { alive_ = renderer_.initialized(); }
+
+private:
+  Renderer& renderer_;
+  bool& alive_;
+};
+
+TEST_F(AppRunnerTest, ModulesAndScenesEndBeforeTheRenderer) {
+  bool rendererAliveAtShutdown = false;
+  Ref<GameObject> probe;
+  {
+    AppRunner runner;
+    ASSERT_TRUE(runner.Start(Headless(0.1)));
+    Application::AddModule(new RendererUser(runner.renderer(), rendererAliveAtShutdown));
+    probe = GameObject::Create("Probe");
+    ASSERT_TRUE(runner.Run());
+  }
+  EXPECT_TRUE(rendererAliveAtShutdown);
+  EXPECT_EQ(Application::FindModule<RendererUser>(), nullptr);
+  EXPECT_EQ(probe, nullptr) << "the scene outlived the runner";
+}
+
 struct RefusedCase {
   const char* name;
   RunSettings settings;

@@ -48,7 +48,8 @@ public:
   using FrameHook = std::function<void(float frameSeconds)>;
 
   AppRunner();
-  /// Shuts the audio device, the renderer and the window down, in that order.
+  /// Tears the game down (Application::Reset: scenes unloaded, modules shut down), then the
+  /// audio device, the renderer and the window, in that order.
   ~AppRunner();
   AppRunner(const AppRunner&) = delete;
   AppRunner& operator=(const AppRunner&) = delete;
