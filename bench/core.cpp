@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kBehaviours = 10000;
 
+// Both loops call the same out-of-line empty body, so the plain loop cannot inline the call away
+// and the comparison is call against call.
 class Idle : public engine::Behaviour {
 public:
-  void Update() override { benchmark::DoNotOptimize(this); }
+  [[gnu::noinline]] void Update() override { benchmark::DoNotOptimize(this); }
 };
 
 struct PlainBase {
@@ -25,7 +27,7 @@ struct PlainBase {
   virtual void Update() = 0;
 };
 struct PlainIdle : PlainBase {
-  void Update() override { benchmark::DoNotOptimize(this); }
+  [[gnu::noinline]] void Update() override { benchmark::DoNotOptimize(this); }
 };
 
 void FrameWithBehaviours(benchmark::State& state) {

@@ -21,7 +21,11 @@ constexpr float kArrivalTolerance = 0.05f;
 constexpr float kHandMoveTolerance = 1e-3f;
 // Below this speed the direction of travel is too noisy to turn towards.
 constexpr float kTurnMinSpeed = 0.05f;
+// Metres per second below which an agent that could move is taken to have stopped.
+constexpr float kAtRestSpeed = 0.01f;
 constexpr int kMaxStraightPath = 256;
+// DetourCrowd slows an agent down over this many of its radii before the end of its path.
+constexpr float kSlowDownRadii = 2.0f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -146,6 +150,7 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(NavMeshAgent& agent) const {
   agent.appliedAcceleration_ = agent.acceleration;
   agent.appliedRadius_ = agent.radius;
   agent.appliedStopped_ = agent.isStopped;
+  agent.appliedFinalApproach_ = agent.finalApproach_;
   dtCrowdAgentParams p{};
   p.radius = Checked(agent, "radius", agent.radius, NavMesh::kAgentRadius);
   p.height = NavMesh::kAgentHeight;
@@ -155,7 +160,10 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(NavMeshAgent& agent) const {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                  DT_CROWD_SEPARATION;
+  // Avoidance keeps an agent's radius from the navmesh edges, which are already its radius from
+  // every wall: left on, an agent sent to the edge of the mesh would stall short of it.
+  if (!agent.finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -242,7 +250,8 @@ void AgentCrowd::Stop(NavMeshAgent& agent) {
 void AgentCrowd::ResetPath(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   if (!crowd_ || agent.crowdIndex_ < 0) return;
-  crowd_->resetMoveTarget(agent.crowdIndex_);
+  if (!crowd_->resetMoveTarget(agent.crowdIndex_))
+    Debug::LogError("NavMeshAgent on '{}': DetourCrowd could not clear its path", agent.name());
   Stop(agent);
 }
 
@@ -291,7 +300,8 @@ void AgentCrowd::Prepare(NavMeshAgent& agent) {
     return;
   }
   if (!Same(agent.speed, agent.appliedSpeed_) || !Same(agent.acceleration, agent.appliedAcceleration_) ||
-      !Same(agent.radius, agent.appliedRadius_) || agent.isStopped != agent.appliedStopped_) {
+      !Same(agent.radius, agent.appliedRadius_) || agent.isStopped != agent.appliedStopped_ ||
+      agent.finalApproach_ != agent.appliedFinalApproach_) {
     const dtCrowdAgentParams params = ParamsFor(agent);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
   }
@@ -312,6 +322,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   t.SetPosition(position);
   agent.placedAt_ = position;
   TurnTowards(t, agent.velocity_, agent.angularSpeed * dt);
+  agent.finalApproach_ = false;
   if (!agent.hasPath_) return;
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     ResetPath(agent);
@@ -319,7 +330,13 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   }
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   const float left = CornerDistanceToEnd(*ag);
-  if (left >= 0.0f && left <= std::max(agent.stoppingDistance, kArrivalTolerance)) ResetPath(agent);
+  agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kSlowDownRadii;
+  if (left < 0.0f) return;
+  // Neighbours standing round the end can hold an agent just short of it: come to rest within
+  // its own radius of the end, it is there.
+  const bool crowdedOut = left <= ag->params.radius && ag->params.maxSpeed > 0.0f &&
+                          glm::length(agent.velocity_) < kAtRestSpeed;
+  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || crowdedOut) ResetPath(agent);
 }
 
 }  // namespace engine

@@ -70,7 +70,7 @@ bool NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>
   return !corners.empty();
 }
 
-const dtNavMesh* NavMesh::detourNavMesh() {
+dtNavMesh* NavMesh::detourNavMesh() {
   const NavigationModule* m = Synced();
   return m ? m->tiles().mesh() : nullptr;
 }

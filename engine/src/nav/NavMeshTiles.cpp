@@ -1,12 +1,7 @@
 #include "nav/NavMeshTiles.hpp"
 
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <memory>
 #include <string>
 
 #include "engine/core/Debug.hpp"
@@ -15,74 +10,18 @@
 namespace engine {
 namespace {
 
-constexpr float kTileSize = NavMesh::kTileCells * NavMesh::kCellSize;
-// The ground is the plane y = 0; the voxel column spans a little below and above it.
-constexpr float kFloorBelow = -1.0f;
-constexpr float kCeilingAbove = 1.0f + NavMesh::kAgentHeight;
-constexpr float kAgentClimb = 0.5f;
+constexpr float kTileSize = kNavTileSize;
+constexpr float kFloorBelow = kNavFloorBelow;
+constexpr float kCeilingAbove = kNavCeilingAbove;
 constexpr int kQueryNodes = 2048;
-constexpr unsigned short kWalkFlag = 1;
 // Detour packs tile, polygon and salt into 32-bit references; 22 bits go to tile and polygon.
 constexpr int kTileAndPolyBits = 22;
 constexpr int kMaxTileBits = 14;
-
-const int kWalkableRadius = static_cast<int>(std::ceil(NavMesh::kAgentRadius / NavMesh::kCellSize));
-const int kBorder = kWalkableRadius + 3;
-
-/// Passes Recast's own complaints on to the engine log.
-class RecastLog final : public rcContext {
-public:
-  RecastLog() : rcContext(true) { enableTimer(false); }
-
-protected:
-  void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    const std::string_view text(msg, static_cast<std::size_t>(std::max(0, len)));
-    if (category == RC_LOG_ERROR)
-      Debug::LogError("Navigation bake (Recast): {}", text);
-    else if (category == RC_LOG_WARNING)
-      Debug::LogWarning("Navigation bake (Recast): {}", text);
-  }
-};
-
-struct RecastFree {
-  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-template <class T>
-using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 int Log2Ceil(int v) {
   int bits = 0;
   while ((1 << bits) < v) ++bits;
   return bits;
-}
-
-rcConfig TileConfig(glm::vec2 tileMin) {
-  rcConfig cfg{};
-  cfg.cs = NavMesh::kCellSize;
-  cfg.ch = NavMesh::kCellHeight;
-  cfg.walkableSlopeAngle = 45.0f;
-  cfg.walkableHeight = static_cast<int>(std::ceil(NavMesh::kAgentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(kAgentClimb / cfg.ch));
-  cfg.walkableRadius = kWalkableRadius;
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.tileSize = NavMesh::kTileCells;
-  cfg.borderSize = kBorder;
-  cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
-  const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
-  cfg.bmin[0] = tileMin.x - pad;
-  cfg.bmin[1] = kFloorBelow;
-  cfg.bmin[2] = tileMin.y - pad;
-  cfg.bmax[0] = tileMin.x + kTileSize + pad;
-  cfg.bmax[1] = kCeilingAbove;
-  cfg.bmax[2] = tileMin.y + kTileSize + pad;
-  return cfg;
 }
 
 }  // namespace
@@ -138,14 +77,15 @@ bool NavMeshTiles::Build(const NavBuildInput& input) {
     return false;
   }
   dirty_.assign(static_cast<std::size_t>(tilesX_ * tilesY_), 0);
+  std::vector<TileBake> tiles;
   for (int ty = 0; ty < tilesY_; ++ty)
-    for (int tx = 0; tx < tilesX_; ++tx)
-      if (!BuildTile(input, tx, ty)) {
-        Clear();
-        return false;
-      }
+    for (int tx = 0; tx < tilesX_; ++tx) tiles.emplace_back(tx, ty, TileCorner(tx, ty));
+  if (!BuildTiles(input, tiles)) {
+    Clear();
+    return false;
+  }
   if (polygonCount() == 0) {
-    Debug::LogWarning("Navigation bake: the navmesh came out empty (ground narrower than an agent, "
+    Debug::LogError("Navigation bake: the navmesh came out empty (ground narrower than an agent, "
                       "or covered by obstacles); agents stay still");
     Clear();
     return false;
@@ -156,7 +96,7 @@ bool NavMeshTiles::Build(const NavBuildInput& input) {
 void NavMeshTiles::MarkDirty(glm::vec2 min, glm::vec2 max) {
   if (!mesh_) return;
   // A tile's bake reads its border too, so footprints that far outside it matter.
-  const float reach = static_cast<float>(kBorder) * NavMesh::kCellSize;
+  const float reach = static_cast<float>(NavTileBorderCells()) * NavMesh::kCellSize;
   const int x0 = std::max(0, static_cast<int>(std::floor((min.x - reach - origin_.x) / kTileSize)));
   const int y0 = std::max(0, static_cast<int>(std::floor((min.y - reach - origin_.y) / kTileSize)));
   const int x1 = std::min(tilesX_ - 1, static_cast<int>(std::floor((max.x + reach - origin_.x) / kTileSize)));
@@ -171,109 +111,44 @@ void NavMeshTiles::MarkDirty(glm::vec2 min, glm::vec2 max) {
 void NavMeshTiles::RebuildDirty(const NavBuildInput& input) {
   if (!mesh_) return;
   anyDirty_ = false;
+  std::vector<TileBake> tiles;
   for (int ty = 0; ty < tilesY_; ++ty)
     for (int tx = 0; tx < tilesX_; ++tx) {
       char& flag = dirty_[static_cast<std::size_t>(ty * tilesX_ + tx)];
       if (!flag) continue;
       flag = 0;
-      BuildTile(input, tx, ty);
+      tiles.emplace_back(tx, ty, TileCorner(tx, ty));
     }
+  // A tile that fails is left out (its area unwalkable) and logged; the rest of the mesh stands.
+  BuildTiles(input, tiles);
 }
 
-bool NavMeshTiles::BuildTile(const NavBuildInput& input, int tx, int ty) {
-  if (const dtTileRef old = mesh_->getTileRefAt(tx, ty, 0)) {
-    if (dtStatusFailed(mesh_->removeTile(old, nullptr, nullptr))) {
-      Debug::LogError("Navigation bake: Detour could not remove tile ({}, {})", tx, ty);
-      return false;
-    }
-  }
-  const glm::vec2 tileMin = origin_ + glm::vec2(tx, ty) * kTileSize;
-  rcConfig cfg = TileConfig(tileMin);
-  RecastLog log;
+glm::vec2 NavMeshTiles::TileCorner(int tx, int ty) const {
+  return origin_ + glm::vec2(tx, ty) * kNavTileSize;
+}
 
-  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&log, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-    Debug::LogError("Navigation bake: Recast could not allocate the voxels of tile ({}, {})", tx, ty);
-    return false;
-  }
-  // Every input triangle is flat ground, so all are walkable; the ledge and overhang filters have
-  // nothing to find on a plane and would only trim a voxel off every edge.
-  const int triangleCount = static_cast<int>(input.triangles.size() / 3);
-  const std::vector<unsigned char> areas(static_cast<std::size_t>(triangleCount), RC_WALKABLE_AREA);
-  if (!rcRasterizeTriangles(&log, input.vertices.data(), static_cast<int>(input.vertices.size() / 3),
-                            input.triangles.data(), areas.data(), triangleCount, *solid,
-                            cfg.walkableClimb)) {
-    Debug::LogError("Navigation bake: Recast could not rasterize the ground of tile ({}, {})", tx, ty);
-    return false;
-  }
-  RecastPtr<rcCompactHeightfield> open(rcAllocCompactHeightfield());
-  if (!open || !rcBuildCompactHeightfield(&log, cfg.walkableHeight, cfg.walkableClimb, *solid, *open)) {
-    Debug::LogError("Navigation bake: Recast could not compact tile ({}, {})", tx, ty);
-    return false;
-  }
-  solid.reset();
-
-  // Carved before erosion, so agents keep their radius from obstacles as from any other edge.
-  std::vector<float> corners;
-  for (const ObstacleFootprint* o : input.obstacles) {
-    if (o->max.x < cfg.bmin[0] || o->min.x > cfg.bmax[0] || o->max.y < cfg.bmin[2] ||
-        o->min.y > cfg.bmax[2])
+bool NavMeshTiles::BuildTiles(const NavBuildInput& input, std::vector<TileBake>& tiles) {
+  BakeTiles(input, tiles);
+  bool ok = true;
+  for (TileBake& t : tiles) {
+    for (const std::string& w : t.warnings) Debug::LogWarning(w);
+    for (const std::string& e : t.errors) Debug::LogError(e);
+    if (const dtTileRef old = mesh_->getTileRefAt(t.tx, t.ty, 0);
+        old && dtStatusFailed(mesh_->removeTile(old, nullptr, nullptr))) {
+      Debug::LogError("Navigation bake: Detour could not remove tile ({}, {})", t.tx, t.ty);
+      ok = false;
       continue;
-    corners.clear();
-    for (glm::vec2 c : o->corners) corners.insert(corners.end(), {c.x, 0.0f, c.y});
-    rcMarkConvexPolyArea(&log, corners.data(), static_cast<int>(o->corners.size()), kFloorBelow,
-                         kCeilingAbove, RC_NULL_AREA, *open);
+    }
+    if (t.failed) ok = false;
+    if (!t.data) continue;
+    if (dtStatusFailed(mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      Debug::LogError("Navigation bake: Detour could not add tile ({}, {})", t.tx, t.ty);
+      ok = false;
+      continue;
+    }
+    t.data = nullptr;  // the navmesh owns it now
   }
-  if (!rcErodeWalkableArea(&log, cfg.walkableRadius, *open) || !rcBuildDistanceField(&log, *open) ||
-      !rcBuildRegions(&log, *open, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    Debug::LogError("Navigation bake: Recast could not partition tile ({}, {})", tx, ty);
-    return false;
-  }
-  RecastPtr<rcContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&log, *open, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
-    Debug::LogError("Navigation bake: Recast could not trace the outlines of tile ({}, {})", tx, ty);
-    return false;
-  }
-  if (contours->nconts == 0) return true;  // nothing walkable here
-  RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
-  if (!polys || !rcBuildPolyMesh(&log, *contours, cfg.maxVertsPerPoly, *polys)) {
-    Debug::LogError("Navigation bake: Recast could not build the polygons of tile ({}, {})", tx, ty);
-    return false;
-  }
-  if (polys->npolys == 0) return true;
-  for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = kWalkFlag;
-
-  dtNavMeshCreateParams params{};
-  params.verts = polys->verts;
-  params.vertCount = polys->nverts;
-  params.polys = polys->polys;
-  params.polyAreas = polys->areas;
-  params.polyFlags = polys->flags;
-  params.polyCount = polys->npolys;
-  params.nvp = polys->nvp;
-  params.walkableHeight = NavMesh::kAgentHeight;
-  params.walkableRadius = NavMesh::kAgentRadius;
-  params.walkableClimb = kAgentClimb;
-  params.tileX = tx;
-  params.tileY = ty;
-  params.tileLayer = 0;
-  rcVcopy(params.bmin, polys->bmin);
-  rcVcopy(params.bmax, polys->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) {
-    Debug::LogError("Navigation bake: Detour refused the {} polygons of tile ({}, {})", polys->npolys, tx, ty);
-    return false;
-  }
-  if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    Debug::LogError("Navigation bake: Detour could not add tile ({}, {})", tx, ty);
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 int NavMeshTiles::polygonCount() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nav/NavBuildInput.hpp"
+#include "nav/NavTileBake.hpp"
 
 namespace engine {
 
@@ -44,7 +45,9 @@ public:
                          glm::vec3& nearest) const;
 
 private:
-  bool BuildTile(const NavBuildInput& input, int tx, int ty);
+  // Bakes `tiles` and swaps them into the mesh; false when any failed (all is logged).
+  bool BuildTiles(const NavBuildInput& input, std::vector<TileBake>& tiles);
+  glm::vec2 TileCorner(int tx, int ty) const;
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

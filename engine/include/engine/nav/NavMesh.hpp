@@ -20,7 +20,7 @@ public:
   /// Every agent keeps this many metres from walls, obstacles and the edge of the ground.
   static constexpr float kAgentRadius = 0.5f;
   static constexpr float kAgentHeight = 2.0f;
-  static constexpr int kTileCells = 64;
+  static constexpr int kTileCells = 80;
 
   /// Bakes now from the walkables and obstacles of the loaded scenes (normally done lazily at the
   /// next fixed step after they change). False when the navmesh came out empty; the reason is
@@ -35,9 +35,10 @@ public:
   /// start and end included. False, with `corners` empty, when either end is off the navmesh;
   /// a path that cannot reach `to` ends at the nearest reachable point.
   static bool CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners);
-  /// The Detour mesh, for direct Detour queries (tools, benchmarks). Owned by the navigation
-  /// module; valid until the next bake or Application::Reset; null while empty.
-  static const dtNavMesh* detourNavMesh();
+  /// The Detour mesh, for direct Detour queries and crowds of one's own (tools, benchmarks); not
+  /// to be changed. Owned by the navigation module; valid until the next bake or
+  /// Application::Reset; null while empty.
+  static dtNavMesh* detourNavMesh();
 };
 
 }  // namespace engine

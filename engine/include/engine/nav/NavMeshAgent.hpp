@@ -35,7 +35,8 @@ public:
   /// The point the agent heads for (on the navmesh), as last set.
   glm::vec3 destination() const { return destination_; }
   /// True from a successful SetDestination until the agent arrives within stoppingDistance of
-  /// the end of its path (or the path is reset, the agent disabled, or no path exists).
+  /// the end of its path, or comes to rest within its radius of it with other agents in the way
+  /// (or the path is reset, the agent disabled, or no path exists).
   bool hasPath() const { return hasPath_; }
   /// Metres per second, in the ground plane; zero while not moving.
   glm::vec3 velocity() const { return velocity_; }
@@ -75,6 +76,8 @@ private:
   float appliedAcceleration_ = -1.0f;
   float appliedRadius_ = -1.0f;
   bool appliedStopped_ = false;
+  bool finalApproach_ = false;  // within the crowd's slow-down distance of the end of the path
+  bool appliedFinalApproach_ = false;
 };
 
 }  // namespace engine

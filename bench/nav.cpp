@@ -1,0 +1,219 @@
+// Navigation costs on a 100 x 100 m park with 40 fences: baking the navmesh, patching it when a
+// fence appears or goes, and one fixed step of 2,000 agents through NavMeshAgent next to the same
+// DetourCrowd driven by a bare Detour loop.
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/nav/NavMesh.hpp"
+#include "engine/nav/NavMeshAgent.hpp"
+#include "engine/nav/NavObstacle.hpp"
+#include "engine/nav/NavWalkable.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
+
+namespace {
+
+constexpr int kAgents = 2000;
+constexpr int kFences = 40;
+// Enough steps for DetourCrowd, which plans a few paths per update, to give every agent its path.
+constexpr int kWarmUpSteps = 300;
+constexpr int kMeasuredSteps = 200;
+
+struct Trip {
+  glm::vec3 from;
+  glm::vec3 to;
+};
+
+std::vector<engine::GameObject*> BuildPark() {
+  engine::Application::Reset();
+  engine::GameObject::Create("Ground").AddComponent<engine::NavWalkable>().size = glm::vec2(100.0f);
+  std::vector<engine::GameObject*> fences;
+  for (int i = 0; i < kFences; ++i) {
+    auto& fence = engine::GameObject::Create("Fence");
+    fence.transform().SetPosition({-42.0f + 12.0f * static_cast<float>(i % 8), 0.0f,
+                                   -40.0f + 20.0f * static_cast<float>(i / 8)});
+    fence.transform().SetEulerAngles({0.0f, 30.0f * static_cast<float>(i), 0.0f});
+    fence.AddComponent<engine::NavObstacle>().size = glm::vec3(6.0f, 1.0f, 0.5f);
+    fences.push_back(&fence);
+  }
+  engine::NavMesh::Bake();
+  return fences;
+}
+
+// Starts 25 to 45 m from the centre, ends across it: no agent arrives while measured.
+std::vector<Trip> Trips() {
+  engine::Random::InitState(7);
+  std::vector<Trip> trips;
+  for (int i = 0; i < kAgents; ++i) {
+    glm::vec2 d = engine::Random::insideUnitCircle();
+    if (glm::length(d) < 1e-3f) d = glm::vec2(1.0f, 0.0f);
+    d = glm::normalize(d) * engine::Random::Range(25.0f, 45.0f);
+    trips.push_back({{d.x, 0.0f, d.y}, {-d.x, 0.0f, -d.y}});
+  }
+  return trips;
+}
+
+// Counts fixed steps, to show that each measured frame is exactly one.
+class StepCounter : public engine::Behaviour {
+public:
+  void FixedUpdate() override { ++steps; }
+  long steps = 0;
+};
+
+void NavmeshBake(benchmark::State& state) {
+  BuildPark();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMesh::Bake());
+  engine::Application::Reset();
+}
+
+void NavmeshPatchOneFence(benchmark::State& state) {
+  std::vector<engine::GameObject*> fences = BuildPark();
+  bool active = true;
+  for (auto _ : state) {
+    active = !active;
+    fences[13]->SetActive(active);
+    benchmark::DoNotOptimize(engine::NavMesh::IsEmpty());  // brings the navmesh up to date
+  }
+  engine::Application::Reset();
+}
+
+void SetPerAgent(benchmark::State& state) {
+  state.counters["ns_per_agent"] = benchmark::Counter(
+      static_cast<double>(kAgents) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void CrowdStepThroughAgents(benchmark::State& state) {
+  BuildPark();
+  std::vector<engine::NavMeshAgent*> agents;
+  for (const Trip& t : Trips()) {
+    auto& o = engine::GameObject::Create("Visitor");
+    o.transform().SetPosition(t.from);
+    agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
+  }
+  engine::Application::Step(engine::Time::fixedDeltaTime);
+  const std::vector<Trip> trips = Trips();
+  for (int i = 0; i < kAgents; ++i) agents[i]->SetDestination(trips[i].to);
+  for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
+  auto& counter = engine::GameObject::Create("Counter").AddComponent<StepCounter>();
+  engine::Application::Step(engine::Time::fixedDeltaTime);
+  counter.steps = 0;
+  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
+  state.counters["fixed_steps_per_frame"] =
+      static_cast<double>(counter.steps) / static_cast<double>(state.iterations());
+  int walking = 0;
+  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
+  state.counters["agents_walking"] = walking;
+  SetPerAgent(state);
+  engine::Application::Reset();
+}
+
+// The same crowd as NavMeshAgent sets it up, stepped by hand, positions copied out as the agents
+// copy them to their transforms.
+void CrowdStepBareDetour(benchmark::State& state) {
+  BuildPark();
+  dtNavMesh* mesh = engine::NavMesh::detourNavMesh();
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!mesh || !crowd || !crowd->init(4096, engine::NavMesh::kAgentRadius, mesh)) {
+    state.SkipWithError("no crowd");
+    dtFreeCrowd(crowd);
+    return;
+  }
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  dtCrowdAgentParams params{};
+  params.radius = 0.5f;
+  params.height = engine::NavMesh::kAgentHeight;
+  params.maxAcceleration = 40.0f;
+  params.maxSpeed = 3.5f;
+  params.collisionQueryRange = params.radius * 8.0f;
+  params.pathOptimizationRange = params.radius * 30.0f;
+  params.separationWeight = 2.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+  const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+  const float extents[3] = {2.0f, 4.0f, 2.0f};
+  std::vector<int> ids;
+  for (const Trip& t : Trips()) {
+    const float from[3] = {t.from.x, 0.0f, t.from.z};
+    const float to[3] = {t.to.x, 0.0f, t.to.z};
+    float at[3], target[3];
+    dtPolyRef fromRef = 0, toRef = 0;
+    query->findNearestPoly(from, extents, crowd->getFilter(0), &fromRef, at);
+    query->findNearestPoly(to, extents, crowd->getFilter(0), &toRef, target);
+    const int id = fromRef && toRef ? crowd->addAgent(at, &params) : -1;
+    if (id >= 0) crowd->requestMoveTarget(id, toRef, target);
+    ids.push_back(id);
+  }
+  std::vector<glm::vec3> positions(ids.size()), velocities(ids.size());
+  auto step = [&] {
+    crowd->update(engine::Time::fixedDeltaTime, nullptr);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] < 0) continue;
+      const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
+      positions[i] = glm::vec3(ag->npos[0], 0.0f, ag->npos[2]);
+      velocities[i] = glm::vec3(ag->vel[0], 0.0f, ag->vel[2]);
+    }
+  };
+  for (int i = 0; i < kWarmUpSteps; ++i) step();
+  for (auto _ : state) {
+    step();
+    benchmark::DoNotOptimize(positions.data());
+  }
+  SetPerAgent(state);
+  dtFreeCrowd(crowd);
+  engine::Application::Reset();
+}
+
+BENCHMARK(NavmeshBake)->Unit(benchmark::kMillisecond);
+BENCHMARK(NavmeshPatchOneFence)->Unit(benchmark::kMillisecond);
+BENCHMARK(CrowdStepThroughAgents)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(CrowdStepBareDetour)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+
+// Keeps each run's time per iteration so the figures can be printed against their targets.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Find(const std::string& prefix) const {
+    for (const auto& [name, s] : seconds)
+      if (name.rfind(prefix, 0) == 0) return s;
+    return -1.0;
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double bake = reporter.Find("NavmeshBake");
+  const double patch = reporter.Find("NavmeshPatchOneFence");
+  const double agents = reporter.Find("CrowdStepThroughAgents");
+  const double bare = reporter.Find("CrowdStepBareDetour");
+  if (bake >= 0.0)
+    std::printf("navmesh bake, 100 x 100 m with %d fences: %.2f ms (target under 30 ms)\n", kFences,
+                bake * 1e3);
+  if (patch >= 0.0) std::printf("navmesh patch for one fence: %.2f ms\n", patch * 1e3);
+  if (agents > 0.0 && bare > 0.0)
+    std::printf("fixed step, %d agents: NavMeshAgent %.2f ms, bare Detour %.2f ms, ratio %.2fx "
+                "(target 1.3x)\n",
+                kAgents, agents * 1e3, bare * 1e3, agents / bare);
+  benchmark::Shutdown();
+  return 0;
+}
