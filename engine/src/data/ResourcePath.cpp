@@ -1,12 +1,14 @@
 #include "data/ResourcePath.hpp"
 
+#include <fmt/format.h>
+
 namespace engine {
 namespace {
 
 constexpr const char* kExpected = "expected a path inside the resources folder, such as \"Animals/Wolf\"";
 
 std::string Refuse(std::string_view path, std::string_view why) {
-  return "\"" + std::string(path) + "\" " + std::string(why) + " (" + kExpected + ")";
+  return fmt::format("\"{}\" {} ({})", path, why, kExpected);
 }
 
 /// Checks the text of the path alone, before touching the file system.

@@ -41,8 +41,8 @@ const GameObject* LoadResourceTemplate(std::string_view path, std::string& error
   if (auto it = store.templates.find(key); it != store.templates.end()) return it->second.get();
 
   if (std::find(store.loading.begin(), store.loading.end(), key) != store.loading.end()) {
-    error = "\"" + std::string(path) + "\" is already being loaded (expected a template that does " +
-            "not contain itself; refer to its own objects with {\"ref\": ...})";
+    error = fmt::format("\"{}\" is already being loaded (expected a template that does not contain "
+                        "itself; refer to its own objects with {{\"ref\": ...}})", path);
     return nullptr;
   }
   if (store.loading.size() >= static_cast<std::size_t>(scene_file::kMaxTemplateChain)) {

@@ -47,11 +47,15 @@ AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) {
 int SceneManager::sceneCount() { return static_cast<int>(Scene::Loaded().size()); }
 
 int SceneManager::sceneCountInBuildSettings() {
+  return static_cast<int>(sceneNamesInBuildSettings().size());
+}
+
+std::vector<std::string> SceneManager::sceneNamesInBuildSettings() {
   std::vector<std::string> names;
   std::string error;
-  if (ReadSceneCatalogue(root(), names, error)) return static_cast<int>(names.size());
+  if (ReadSceneCatalogue(root(), names, error)) return names;
   Debug::LogError("SceneManager: scene catalogue refused: {}", error);
-  return 0;
+  return {};
 }
 
 Event<Scene&>& SceneManager::sceneLoaded() { return DataModule::Get().sceneLoaded; }

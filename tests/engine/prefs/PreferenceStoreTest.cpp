@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,26 +30,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+class TempDir : public testing_support::TempDir {
 public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "menagerie-prefs-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& Path() const { return path_; }
-  fs::path File() const { return path_ / PreferenceStore::kFileName; }
-
-private:
-  fs::path path_;
+  TempDir() : testing_support::TempDir("menagerie-prefs") {}
+  fs::path File() const { return Path() / PreferenceStore::kFileName; }
 };
 
 class ErrorCapture {

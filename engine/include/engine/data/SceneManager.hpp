@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/AsyncOperation.hpp"
 #include "engine/scene/Event.hpp"
@@ -36,6 +38,9 @@ public:
   static int sceneCount();
   /// Scenes listed in the catalogue (0 when it cannot be read, with an error logged).
   static int sceneCountInBuildSettings();
+  /// Names of the catalogue's scenes in build-index order (empty when it cannot be read, with an
+  /// error logged).
+  static std::vector<std::string> sceneNamesInBuildSettings();
 
   /// Raised after a scene has been loaded and its objects woken. Listeners are dropped by
   /// Application::Reset.

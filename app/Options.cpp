@@ -1,0 +1,122 @@
+#include "Options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace menagerie {
+namespace {
+
+constexpr int kMinWindowSide = 32;
+constexpr int kMaxWindowSide = 8192;
+
+std::optional<int> ParseSide(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || text.front() == '-') return std::nullopt;
+  if (value < kMinWindowSide || value > kMaxWindowSide) return std::nullopt;
+  return value;
+}
+
+ParsedOptions Refuse(std::string message) {
+  return {std::nullopt, kUsageExitCode,
+          fmt::format("menagerie: {}\nRun menagerie --help for the options.\n", message)};
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+bool PositiveNumber(double value) { return std::isfinite(value) && value > 0.0; }
+
+}  // namespace
+
+std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto width = ParseSide(std::string_view(text).substr(0, x));
+  const auto height = ParseSide(std::string_view(text).substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  return glm::ivec2(*width, *height);
+}
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+  CLI::App cli{"Menagerie: a portrait, one-thumb zoo-keeper idle-tycoon game.", "menagerie"};
+  Options o;
+  std::string scene, screenshot, window, dataDir, seed;
+  double seconds = 0.0, speed = 0.0;
+
+  cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
+  auto* sceneOpt = cli.add_option("--scene", scene, "Start in this scene of the catalogue (default: the first)")
+                       ->type_name("NAME");
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Game seconds to run, then quit")->type_name("N");
+  auto* speedOpt = cli.add_option("--speed", speed,
+                                  "Headless: game seconds per real second (default: as fast as possible)")
+                       ->type_name("X");
+  auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
+                                       "With --seconds, in a window: write the last frame to this PNG")
+                            ->type_name("FILE");
+  auto* windowOpt = cli.add_option("--window", window, "Window size in pixels (default 540x1170)")
+                        ->type_name("WxH");
+  auto* dataDirOpt = cli.add_option("--data-dir", dataDir,
+                                    "Folder of the saved game (default $XDG_DATA_HOME/menagerie "
+                                    "or ~/.local/share/menagerie)")
+                         ->type_name("DIR");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's randomness (default: from the clock)")
+                      ->type_name("N");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return {std::nullopt, 0, cli.help()};
+  } catch (const CLI::ParseError& e) {
+    return Refuse(e.what());
+  }
+
+  if (*sceneOpt) {
+    if (scene.empty()) return Refuse("--scene needs a scene name");
+    o.scene = scene;
+  }
+  if (*secondsOpt) {
+    if (!PositiveNumber(seconds)) return Refuse(fmt::format("--seconds must be a positive number, not {}", seconds));
+    o.seconds = seconds;
+  }
+  if (*speedOpt) {
+    if (!PositiveNumber(speed)) return Refuse(fmt::format("--speed must be a positive number, not {}", speed));
+    if (!o.headless) return Refuse("--speed paces a headless run; a window runs in real time (add --headless)");
+    o.speed = speed;
+  }
+  if (*screenshotOpt) {
+    if (screenshot.empty()) return Refuse("--screenshot needs a file name");
+    if (o.headless) return Refuse("--screenshot cannot be taken headless: there is no frame to read "
+                                  "(run with a window, under xvfb-run where there is no display)");
+    if (!o.seconds) return Refuse("--screenshot is of the last frame and needs --seconds N");
+    o.screenshot = screenshot;
+  }
+  if (*windowOpt) {
+    o.window = ParseWindowSize(window);
+    if (!o.window)
+      return Refuse(fmt::format("--window expects WIDTHxHEIGHT with each side {} to {} pixels, like "
+                                "540x1170, not \"{}\"", kMinWindowSide, kMaxWindowSide, window));
+  }
+  if (*dataDirOpt) {
+    if (dataDir.empty()) return Refuse("--data-dir needs a folder");
+    o.dataDir = dataDir;
+  }
+  if (*seedOpt) {
+    o.seed = ParseSeed(seed);
+    if (!o.seed) return Refuse(fmt::format("--seed expects a whole number from 0 to {}, not \"{}\"",
+                                           std::numeric_limits<std::uint64_t>::max(), seed));
+  }
+  return {o, 0, {}};
+}
+
+}  // namespace menagerie

@@ -1,0 +1,105 @@
+#pragma once
+#include "engine/app/Window.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <glm/vec2.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// Portrait, close to the shape of the UI's reference resolution; fits a 1280 x 1400 screen.
+inline constexpr glm::ivec2 kDefaultWindowSize{540, 1170};
+
+/// How an AppRunner runs the game.
+struct RunSettings {
+  /// No window, no GL context, no audio device; frames of `headlessFrameSeconds` each.
+  bool headless = false;
+  /// Window size in window pixels; a window opens at kDefaultWindowSize when unset. Headless, it
+  /// becomes the screen size when set; otherwise the screen keeps the UI's reference resolution.
+  std::optional<glm::ivec2> windowSize;
+  std::string title;
+  /// Loop seconds to run before stopping (frame lengths summed, whatever the time scale); runs
+  /// until the window closes or the process is interrupted when unset.
+  std::optional<double> seconds;
+  /// Headless pacing: loop seconds per real second. Unset: as fast as the machine goes.
+  std::optional<double> speed;
+  float headlessFrameSeconds = 1.0f / 60.0f;
+  /// Windowed with `seconds`: the last frame is written here as a PNG.
+  std::optional<std::filesystem::path> screenshot;
+};
+
+/// Owns what a running game needs around the frame loop (the window unless headless, the
+/// renderer, the audio device) and runs the loop: poll the window, the game's per-frame hook,
+/// Application::Step, a frame drawn and shown. Engine modules join with Application::AddModule
+/// between Start and Run; a render module draws into `renderer()` from its EndFrame hook.
+///
+/// Windowed, each frame lasts the real time it took (at most Time::maximumDeltaTime); headless,
+/// frames have a fixed length. The loop stops when the window is closed, `seconds` have run,
+/// Stop is called, or on SIGINT/SIGTERM; then Application::Quit runs (OnApplicationQuit).
+/// One runner per process.
+class AppRunner {
+public:
+  /// Called before each frame with the frame's length in seconds (scripted players feed input).
+  using FrameHook = std::function<void(float frameSeconds)>;
+
+  AppRunner();
+  /// Tears the game down (Application::Reset: scenes unloaded, modules shut down), then the
+  /// audio device, the renderer and the window, in that order.
+  ~AppRunner();
+  AppRunner(const AppRunner&) = delete;
+  AppRunner& operator=(const AppRunner&) = delete;
+
+  /// Opens the window (unless headless), the renderer and audio, and sets the screen size.
+  /// Returns false, with the reason logged, when the settings cannot work (a screenshot asked
+  /// for headless or without `seconds`, a size or speed that is not positive) or the window or
+  /// renderer cannot start. Errors are counted from here on.
+  bool Start(const RunSettings& settings);
+  /// Runs the loop once, until it stops (see the class comment), then calls Application::Quit. Returns
+  /// false when a screenshot was asked for and not written.
+  bool Run();
+  /// Ends the loop after the current frame; safe to call from the frame hook or a component.
+  void Stop();
+
+  void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
+  /// Valid from Start until destruction.
+  Renderer& renderer() { return renderer_; }
+  /// The open window, or null when headless or before Start.
+  Window* window() { return window_.get(); }
+
+  /// Loop seconds run so far and frames run so far.
+  double seconds() const { return seconds_; }
+  long frames() const { return frames_; }
+  /// Error lines logged since Start.
+  int errorCount() const { return errorCount_; }
+
+private:
+  float NextFrameSeconds();
+  void Pace();
+  void PresentFrame(bool lastFrame);
+  void DrawEmptyFrame(glm::ivec2 size);
+  bool ShouldStop() const;
+
+  RunSettings settings_;
+  std::unique_ptr<Window> window_;
+  Renderer renderer_;
+  FrameHook frameHook_;
+  TextureHandle skyTexture_;
+  double seconds_ = 0.0;
+  long frames_ = 0;
+  int errorCount_ = 0;
+  int logToken_ = -1;
+  bool started_ = false;
+  bool stopRequested_ = false;
+  bool screenshotWritten_ = false;
+  // Steady-clock readings in seconds: the start of Run and the start of the previous frame.
+  double runStart_ = 0.0;
+  double lastFrameStart_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/app/AppRunner.hpp"
+
+#include "engine/app/Application.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/time/Time.hpp"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <thread>
+
+namespace engine {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+// Restores the previous handlers when the loop ends, so a runner leaves the process as it was.
+class InterruptScope {
+public:
+  InterruptScope() {
+    interrupted = 0;
+    previousInt_ = std::signal(SIGINT, OnInterrupt);
+    previousTerm_ = std::signal(SIGTERM, OnInterrupt);
+  }
+  ~InterruptScope() {
+    std::signal(SIGINT, previousInt_);
+    std::signal(SIGTERM, previousTerm_);
+  }
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
+
+private:
+  void (*previousInt_)(int) = SIG_DFL;
+  void (*previousTerm_)(int) = SIG_DFL;
+};
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A frame with nothing rendering a camera still shows an open sky rather than a flat fill: deep
+// blue at the top fading to a pale horizon. Display colours, top row first.
+constexpr glm::vec3 kSkyTop{58.0f, 116.0f, 196.0f};
+constexpr glm::vec3 kSkyHorizon{196.0f, 224.0f, 242.0f};
+constexpr int kSkyRows = 64;
+
+// Loop seconds within this of the goal count as reached: float frame lengths leave crumbs.
+constexpr double kSecondsSlack = 1e-6;
+
+}  // namespace
+
+AppRunner::AppRunner() = default;
+
+AppRunner::~AppRunner() {
+  // Scenes and modules go first, while the renderer and its context are still there for them.
+  Application::Reset();
+  AudioSystem::Instance().Shutdown();
+  renderer_.Shutdown();
+  if (window_) window_->Close();
+  if (logToken_ >= 0) Debug::RemoveListener(logToken_);
+}
+
+bool AppRunner::Start(const RunSettings& settings) {
+  if (started_) {
+    Debug::LogError("AppRunner: Start called twice");
+    return false;
+  }
+  logToken_ = Debug::AddListener([this](LogLevel level, std::string_view) {
+    if (level == LogLevel::Error) ++errorCount_;
+  });
+  settings_ = settings;
+  if (settings.windowSize && (settings.windowSize->x <= 0 || settings.windowSize->y <= 0)) {
+    Debug::LogError("AppRunner: the window size must be positive, not {} x {}",
+                    settings.windowSize->x, settings.windowSize->y);
+    return false;
+  }
+  if (settings.seconds && !(*settings.seconds > 0.0 && std::isfinite(*settings.seconds))) {
+    Debug::LogError("AppRunner: the seconds to run must be a positive number, not {}", *settings.seconds);
+    return false;
+  }
+  if (settings.speed && !(*settings.speed > 0.0 && std::isfinite(*settings.speed))) {
+    Debug::LogError("AppRunner: the speed must be a positive number, not {}", *settings.speed);
+    return false;
+  }
+  if (!(settings.headlessFrameSeconds > 0.0f && settings.headlessFrameSeconds <= Time::maximumDeltaTime)) {
+    Debug::LogError("AppRunner: the headless frame length must be in (0, {}] seconds, not {}",
+                    Time::maximumDeltaTime, settings.headlessFrameSeconds);
+    return false;
+  }
+  if (settings.screenshot && settings.headless) {
+    Debug::LogError("AppRunner: cannot take the screenshot '{}' headless: there is no frame to read; "
+                    "run with a window (under Xvfb where there is no display)",
+                    settings.screenshot->string());
+    return false;
+  }
+  if (settings.screenshot && !settings.seconds) {
+    Debug::LogError("AppRunner: the screenshot '{}' is of the last frame, which needs the seconds to run",
+                    settings.screenshot->string());
+    return false;
+  }
+
+  if (settings.headless) {
+    if (settings.windowSize) Application::SetScreenSize(settings.windowSize->x, settings.windowSize->y);
+  } else {
+    const glm::ivec2 size = settings.windowSize.value_or(kDefaultWindowSize);
+    window_ = std::make_unique<Window>();
+    if (!window_->Open(size.x, size.y, settings.title.c_str())) {
+      window_.reset();
+      return false;
+    }
+    const glm::ivec2 framebuffer = window_->framebufferSize();
+    Application::SetScreenSize(framebuffer.x, framebuffer.y);
+  }
+  if (!renderer_.Init(settings.headless)) return false;
+  if (!settings.headless) {
+    std::array<std::uint8_t, kSkyRows * 4> sky{};
+    for (int row = 0; row < kSkyRows; ++row) {
+      const glm::vec3 c = glm::mix(kSkyTop, kSkyHorizon, static_cast<float>(row) / (kSkyRows - 1));
+      for (int k = 0; k < 3; ++k) sky[row * 4 + k] = static_cast<std::uint8_t>(std::lround(c[k]));
+      sky[row * 4 + 3] = 255;
+    }
+    skyTexture_ = renderer_.UploadTexture(1, kSkyRows, 4, sky.data(), true);
+  }
+  AudioSystem::Instance().Init(settings.headless);
+  started_ = true;
+  return true;
+}
+
+void AppRunner::Stop() { stopRequested_ = true; }
+
+bool AppRunner::ShouldStop() const {
+  if (stopRequested_ || interrupted) return true;
+  if (window_ && window_->ShouldClose()) return true;
+  return settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds;
+}
+
+float AppRunner::NextFrameSeconds() {
+  if (settings_.headless) {
+    const double frame = settings_.headlessFrameSeconds;
+    const double left = settings_.seconds.value_or(frame) - seconds_;
+    return static_cast<float>(left + kSecondsSlack < frame ? left : frame);
+  }
+  const double now = NowSeconds();
+  const double measured = frames_ == 0 ? 1.0 / 60.0 : now - lastFrameStart_;
+  lastFrameStart_ = now;
+  return static_cast<float>(std::clamp(measured, 0.0, static_cast<double>(Time::maximumDeltaTime)));
+}
+
+void AppRunner::Pace() {
+  if (!settings_.headless || !settings_.speed) return;
+  const double due = runStart_ + seconds_ / *settings_.speed;
+  const double wait = due - NowSeconds();
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void AppRunner::DrawEmptyFrame(glm::ivec2 size) {
+  FrameParams params;
+  params.viewportSize = size;
+  renderer_.BeginFrame(params);
+  SpriteQuad sky;
+  sky.size = glm::vec2(size);
+  sky.texture = skyTexture_;
+  renderer_.DrawSprite(sky);
+  renderer_.EndFrame();
+}
+
+void AppRunner::PresentFrame(bool lastFrame) {
+  if (!window_) return;
+  const glm::ivec2 size = window_->framebufferSize();
+  if (lastFrame && settings_.screenshot) {
+    if (size.x > 0 && size.y > 0)
+      screenshotWritten_ = renderer_.Screenshot(*settings_.screenshot);
+    else
+      Debug::LogError("AppRunner: no screenshot '{}': the window is minimised",
+                      settings_.screenshot->string());
+  }
+  window_->SwapBuffers();
+}
+
+bool AppRunner::Run() {
+  if (!started_) {
+    Debug::LogError("AppRunner: Run before a successful Start");
+    return false;
+  }
+  InterruptScope interruptScope;
+  runStart_ = NowSeconds();
+  while (!ShouldStop()) {
+    if (window_) {
+      window_->PollEvents();
+      const glm::ivec2 size = window_->framebufferSize();
+      if (size.x > 0 && size.y > 0 &&
+          (size.x != Application::screenWidth() || size.y != Application::screenHeight()))
+        Application::SetScreenSize(size.x, size.y);
+    }
+    const float frame = NextFrameSeconds();
+    if (frameHook_) frameHook_(frame);
+    const std::uint64_t framesBefore = renderer_.frameCount();
+    Application::Step(frame);
+    seconds_ += frame;
+    ++frames_;
+    if (window_ && renderer_.frameCount() == framesBefore) {
+      const glm::ivec2 size = window_->framebufferSize();
+      if (size.x > 0 && size.y > 0) DrawEmptyFrame(size);
+    }
+    PresentFrame(settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds);
+    Pace();
+  }
+  if (interrupted) Debug::Log("AppRunner: interrupted; quitting");
+  Application::Quit();
+  if (settings_.screenshot && !screenshotWritten_) {
+    if (seconds_ + kSecondsSlack < settings_.seconds.value_or(0.0))
+      Debug::LogError("AppRunner: no screenshot '{}': the game stopped after {:.2f} of {:.2f} seconds",
+                      settings_.screenshot->string(), seconds_, *settings_.seconds);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

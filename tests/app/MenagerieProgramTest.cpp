@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TempDir.hpp"
+
+namespace {
+
+struct ProgramRun {
+  const char* name;
+  const char* args;
+  int exitCode;
+  // Something the program must say on stderr (empty: anything).
+  const char* says;
+};
+
+class MenagerieProgramTest : public ::testing::TestWithParam<ProgramRun> {};
+
+// The command line and exit code as a shell would see them; runs are headless and quick.
+TEST_P(MenagerieProgramTest, ExitsWithTheExpectedCode) {
+  testing_support::TempDir dir;
+  const auto log = dir.Path() / "stderr.txt";
+  const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / "data").string() +
+                              "' " + GetParam().args + " >/dev/null 2>'" + log.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  std::ifstream in(log);
+  const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode) << command << "\n" << said;
+  EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MenagerieProgramTest,
+    ::testing::Values(
+        ProgramRun{"HeadlessRunForSomeSecondsEndsCleanly", "--headless --seconds 5 --seed 7", 0, "seed 7"},
+        ProgramRun{"NamedStartScene", "--headless --scene Main --seconds 1", 0, ""},
+        ProgramRun{"UnknownSceneListsTheScenes", "--headless --scene Nowhere --seconds 1", 2,
+                   "no scene \"Nowhere\""},
+        ProgramRun{"BadOptionStopsBeforeRunning", "--headless --window 540", 2, "--window expects"},
+        ProgramRun{"ScreenshotHeadlessIsRefused", "--headless --seconds 1 --screenshot shot.png", 2,
+                   "cannot be taken headless"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
