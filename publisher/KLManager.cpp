@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Debug.hpp"
@@ -51,12 +52,12 @@ void KLManager::Awake() {
 PublisherConfig KLManager::LoadConfig() const {
   if (configFile.empty()) return {};
   const std::filesystem::path relative(configFile);
-  for (const auto& part : relative) {
-    if (relative.is_absolute() || part == "..") {
-      engine::Debug::LogError("KLManager \"{}\": configFile \"{}\": expected a path inside Src/; the defaults stay",
-                              gameObject().name(), configFile);
-      return {};
-    }
+  const bool climbsOut = relative.is_absolute() ||
+                         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+  if (climbsOut) {
+    engine::Debug::LogError("KLManager \"{}\": configFile \"{}\": expected a path inside Src/; the defaults stay",
+                            gameObject().name(), configFile);
+    return {};
   }
   return PublisherConfig::Load(std::filesystem::path(MENAGERIE_SRC_DIR) / relative);
 }

@@ -47,7 +47,9 @@ TEST_F(KLManagerTest, OnlyTheFirstLaunchOfAnInstallationIsTheFirst) {
 
 TEST_F(KLManagerTest, RootSurvivesSceneChangesAndASecondOneRemovesItself) {
   KLManager& root = CreatePublisher();
-  EXPECT_EQ(root.gameObject().scene(), &engine::Scene::Persistent());
+  engine::Scene& first = engine::Scene::Active();
+  engine::Scene::Create("NextMap");
+  engine::Scene::Unload(first);
   EXPECT_EQ(KLManager::Instance(), &root);
   auto& duplicate = engine::GameObject::Create("Duplicate").AddComponent<KLManager>();
   engine::Ref<KLManager> duplicateRef = &duplicate;
