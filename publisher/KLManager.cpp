@@ -1,0 +1,103 @@
+#include "publisher/KLManager.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Debug.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
+
+namespace menagerie {
+namespace {
+
+void AddOne(const char* key) {
+  auto& store = engine::PreferenceStore::Current();
+  const int count = store.GetInt(key, 0);
+  if (count < std::numeric_limits<int>::max()) store.SetInt(key, count + 1);
+}
+
+}  // namespace
+
+engine::Ref<KLManager>& KLManager::instanceRef() {
+  static engine::Ref<KLManager> instance;
+  return instance;
+}
+
+KLManager* KLManager::Instance() { return instanceRef().get(); }
+
+void KLManager::Fields(engine::FieldList& f) {
+  engine::Behaviour::Fields(f);
+  f("configFile", &KLManager::configFile);
+}
+
+void KLManager::Awake() {
+  if (KLManager* other = Instance(); other && other != this) {
+    engine::Debug::LogWarning("KLManager: a second publisher root on \"{}\" is removed; \"{}\" stays",
+                              gameObject().name(), other->gameObject().name());
+    engine::Destroy(gameObject());
+    return;
+  }
+  instanceRef() = this;
+  if (!transform().parent()) engine::GameObject::DontDestroyOnLoad(gameObject());
+  else engine::Debug::LogWarning("KLManager: \"{}\" is not a root object and will not survive scene loads",
+                                 gameObject().name());
+  Configure(LoadConfig());
+  AddOne(LAUNCH_COUNT_KEY);
+  settings_.ApplyMusic();
+}
+
+PublisherConfig KLManager::LoadConfig() const {
+  if (configFile.empty()) return {};
+  const std::filesystem::path relative(configFile);
+  const bool climbsOut = relative.is_absolute() ||
+                         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+  if (climbsOut) {
+    engine::Debug::LogError("KLManager \"{}\": configFile \"{}\": expected a path inside Src/; the defaults stay",
+                            gameObject().name(), configFile);
+    return {};
+  }
+  return PublisherConfig::Load(std::filesystem::path(MENAGERIE_SRC_DIR) / relative);
+}
+
+void KLManager::Configure(const PublisherConfig& config) {
+  config_ = config;
+  ads_.Initialise();
+}
+
+void KLManager::Update() {
+  ads_.Tick(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+  analytics_.CountFrame(engine::Time::unscaledDeltaTime());
+}
+
+void KLManager::OnDestroy() {
+  if (Instance() != this) return;
+  ads_.Abandon();
+  instanceRef().Reset();
+}
+
+bool KLManager::IsFirstTimeAppLaunched() const { return launchCount() == 1; }
+int KLManager::launchCount() const { return engine::PreferenceStore::Current().GetInt(LAUNCH_COUNT_KEY, 0); }
+int KLManager::gameCount() const { return engine::PreferenceStore::Current().GetInt(GAME_COUNT_KEY, 0); }
+
+void KLManager::OnGameStarted(int level) {
+  if (levelOpen_) return;
+  levelOpen_ = true;
+  openLevel_ = level;
+  levelStartSeconds_ = engine::Time::time();
+  AddOne(GAME_COUNT_KEY);
+  analytics_.LogEvent("level_start", {{"level", level}, {"gameCount", gameCount()}});
+}
+
+void KLManager::OnGameFinished(bool levelComplete, int score) {
+  if (!levelOpen_) return;
+  levelOpen_ = false;
+  analytics_.LogEvent("level_end", {{"level", openLevel_},
+                                    {"complete", levelComplete},
+                                    {"score", score},
+                                    {"levelSeconds", engine::Time::time() - levelStartSeconds_}});
+}
+
+}  // namespace menagerie

@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
+#include "publisher/ABTestingManager.hpp"
+#include "publisher/AdsManager.hpp"
+#include "publisher/AnalyticsManager.hpp"
+#include "publisher/NoInternetManager.hpp"
+#include "publisher/PublisherConfig.hpp"
+#include "publisher/SettingManager.hpp"
+#include "publisher/SoundManager.hpp"
+#include "publisher/VibrationManager.hpp"
+
+namespace menagerie {
+
+/// The publisher services root: one object for the whole run, kept across scene loads, through
+/// which the game reaches ads, analytics, sounds, haptics, A/B samples and settings. A second
+/// KLManager destroys its own object on creation.
+class KLManager : public engine::Behaviour {
+public:
+  static constexpr const char* LAUNCH_COUNT_KEY = "KL_PLAYER_LAUNCH_COUNT";
+  static constexpr const char* GAME_COUNT_KEY = "KL_PLAYER_GAME_COUNT";
+
+  /// The live root, or null when none has been created (or it was destroyed).
+  static KLManager* Instance();
+
+  /// Path of the configuration read at creation, relative to Src/; empty keeps the defaults.
+  std::string configFile = "Config/publisher.json";
+  static void Fields(engine::FieldList& f);
+
+  /// Replaces the configuration (tests, or a reload) and starts the ads afresh.
+  void Configure(const PublisherConfig& config);
+  const PublisherConfig& config() const { return config_; }
+
+  AdsManager& adsManager() { return ads_; }
+  SoundManager& soundManager() { return sound_; }
+  VibrationManager& vibrationManager() { return vibration_; }
+  ABTestingManager& abTestingManager() { return abTesting_; }
+  SettingManager& settingManager() { return settings_; }
+  NoInternetManager& noInternetManager() { return noInternet_; }
+  AnalyticsManager& analyticsManager() { return analytics_; }
+
+  /// True when this is the installation's first launch (the stored launch count is 1).
+  bool IsFirstTimeAppLaunched() const;
+  int launchCount() const;
+  int gameCount() const;
+  /// Level-start event, unless a level is open already; counts one more game played.
+  void OnGameStarted(int level);
+  /// Level-end event for the open level; ignored when none is open.
+  void OnGameFinished(bool levelComplete, int score);
+  bool isLevelOpen() const { return levelOpen_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  static engine::Ref<KLManager>& instanceRef();
+  PublisherConfig LoadConfig() const;
+
+  PublisherConfig config_;
+  SettingManager settings_;
+  AdsManager ads_{config_};
+  SoundManager sound_{config_, settings_};
+  VibrationManager vibration_{config_, settings_};
+  ABTestingManager abTesting_{config_};
+  NoInternetManager noInternet_;
+  AnalyticsManager analytics_;
+  bool levelOpen_ = false;
+  int openLevel_ = 0;
+  double levelStartSeconds_ = 0.0;
+};
+
+}  // namespace menagerie

@@ -1,0 +1,97 @@
+#include "publisher/PublisherConfig.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "engine/core/Debug.hpp"
+
+namespace menagerie {
+namespace {
+
+class ConfigReader {
+public:
+  ConfigReader(const std::filesystem::path& file, const nlohmann::json& root) : file_(file), root_(root) {}
+
+  void Bool(const char* key, bool& out) {
+    if (const auto* v = Find(key)) {
+      if (v->is_boolean()) out = v->get<bool>();
+      else Fail(key, "a boolean");
+    }
+  }
+  void Seconds(const char* key, float& out) {
+    if (const auto* v = Find(key)) {
+      if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0.0)
+        out = v->get<float>();
+      else Fail(key, "a number of seconds, 0 or more");
+    }
+  }
+  void Names(const char* key, std::vector<std::string>& out) {
+    const auto* v = Find(key);
+    if (!v) return;
+    if (!v->is_array()) return Fail(key, "an array of non-empty names");
+    std::vector<std::string> names;
+    for (const auto& item : *v) {
+      if (!item.is_string() || item.get<std::string>().empty()) return Fail(key, "an array of non-empty names");
+      names.push_back(item.get<std::string>());
+    }
+    out = std::move(names);
+  }
+  void RefuseUnknownKeys(const std::set<std::string>& known) {
+    for (const auto& [key, value] : root_.items())
+      if (!known.contains(key)) Fail(key.c_str(), "no such key (a known publisher setting)");
+  }
+
+private:
+  const nlohmann::json* Find(const char* key) const {
+    auto it = root_.find(key);
+    return it == root_.end() ? nullptr : &*it;
+  }
+  void Fail(const char* key, const char* expected) {
+    engine::Debug::LogError("{}: /{}: expected {}", file_.string(), key, expected);
+  }
+
+  const std::filesystem::path& file_;
+  const nlohmann::json& root_;
+};
+
+}  // namespace
+
+std::filesystem::path PublisherConfig::DefaultFile() {
+  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Config" / "publisher.json";
+}
+
+PublisherConfig PublisherConfig::Load(const std::filesystem::path& file) {
+  PublisherConfig config;
+  std::ifstream in(file);
+  if (!in) {
+    engine::Debug::LogError("{}: cannot be read; the publisher services keep their defaults", file.string());
+    return config;
+  }
+  const nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!root.is_object()) {
+    engine::Debug::LogError("{}: expected a well-formed JSON object of publisher settings; the defaults stay",
+                            file.string());
+    return config;
+  }
+  ConfigReader read(file, root);
+  read.Bool("interstitialEnabled", config.interstitialEnabled);
+  read.Bool("interstitialLoaded", config.interstitialLoaded);
+  read.Seconds("interstitialIntervalSeconds", config.interstitialIntervalSeconds);
+  read.Bool("rewardedEnabled", config.rewardedEnabled);
+  read.Bool("rewardedLoaded", config.rewardedLoaded);
+  read.Seconds("adCountdownSeconds", config.adCountdownSeconds);
+  read.Bool("closeWhenCountdownEnds", config.closeWhenCountdownEnds);
+  read.Bool("soundEffectsEnabled", config.soundEffectsEnabled);
+  read.Bool("vibrationEnabled", config.vibrationEnabled);
+  read.Names("abSamples", config.abSamples);
+  read.RefuseUnknownKeys({"interstitialEnabled", "interstitialLoaded", "interstitialIntervalSeconds",
+                          "rewardedEnabled", "rewardedLoaded", "adCountdownSeconds",
+                          "closeWhenCountdownEnds", "soundEffectsEnabled", "vibrationEnabled",
+                          "abSamples"});
+  return config;
+}
+
+}  // namespace menagerie

@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace menagerie {
+
+/// What the publisher services are allowed to do, read from Src/Config/publisher.json. Missing
+/// keys keep the values below; seconds are real seconds unless said otherwise.
+struct PublisherConfig {
+  bool interstitialEnabled = true;
+  bool interstitialLoaded = true;
+  /// Game seconds between the close of one interstitial and the next one allowed.
+  float interstitialIntervalSeconds = 20.0f;
+  bool rewardedEnabled = true;
+  bool rewardedLoaded = true;
+  /// How long a house ad counts down before it may be closed (and a rewarded one pays).
+  float adCountdownSeconds = 5.0f;
+  /// Closes an ad by itself when its countdown ends; for runs where no one presses close.
+  bool closeWhenCountdownEnds = false;
+  bool soundEffectsEnabled = true;
+  bool vibrationEnabled = true;
+  /// The A/B samples a new installation is drawn into, uniformly.
+  std::vector<std::string> abSamples{"Control", "ReduceOfThreeEnclosurePerZone"};
+
+  /// Reads `file`. A missing or malformed file, or a key of the wrong kind, logs one error naming
+  /// the file and the key and keeps the defaults for what could not be read.
+  static PublisherConfig Load(const std::filesystem::path& file);
+  /// Src/Config/publisher.json of this build.
+  static std::filesystem::path DefaultFile();
+};
+
+}  // namespace menagerie

@@ -1,0 +1,19 @@
+#include "publisher/VibrationManager.hpp"
+
+#include <string>
+
+#include "engine/time/Time.hpp"
+#include "publisher/PublisherConfig.hpp"
+#include "publisher/SettingManager.hpp"
+
+namespace menagerie {
+
+void VibrationManager::HeavyImpact(float delta, std::string_view key) {
+  if (!config_.vibrationEnabled || !settings_.vibrationOn()) return;
+  std::string pair = "HeavyImpact-";
+  pair += key;
+  if (!throttle_.Accept(pair, delta, engine::Time::unscaledTime())) return;
+  ++heavyImpacts_;
+}
+
+}  // namespace menagerie
