@@ -46,7 +46,8 @@ struct ColliderRecord {
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;
   OverlapGeometry geometry;
-  int proxy = -1;                // in the trigger tree
+  int proxy = -1;                // in the trigger tree of `tree`
+  int tree = 0;
   std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
   b2Body* staticBody = nullptr;  // solid colliders without an owner
   b2Fixture* fixture = nullptr;

@@ -25,10 +25,16 @@ void Unlink(std::vector<int>& partners, int slot) {
 
 void TriggerOverlaps::Place(ColliderRecord& r, int slot, const PlanarShape& shape) {
   const b2AABB bounds = shape.Bounds();
+  const int tree = r.owner ? kBodyTree : kStaticTree;
+  if (r.proxy >= 0 && r.tree != tree) {
+    trees_[r.tree].DestroyProxy(r.proxy);
+    r.proxy = -1;
+  }
   if (r.proxy < 0) {
-    r.proxy = tree_.CreateProxy(bounds, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+    r.tree = tree;
+    r.proxy = trees_[tree].CreateProxy(bounds, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
   } else {
-    tree_.MoveProxy(r.proxy, bounds, shape.center - r.shape.center);
+    trees_[tree].MoveProxy(r.proxy, bounds, shape.center - r.shape.center);
   }
   r.shape = shape;
   r.bounds = bounds;
@@ -38,7 +44,8 @@ void TriggerOverlaps::Place(ColliderRecord& r, int slot, const PlanarShape& shap
 }
 
 bool TriggerOverlaps::QueryCallback(int proxyId) {
-  const int other = static_cast<int>(reinterpret_cast<std::intptr_t>(tree_.GetUserData(proxyId)));
+  const int other =
+      static_cast<int>(reinterpret_cast<std::intptr_t>(queryingTree_->GetUserData(proxyId)));
   if (other == queryingSlot_) return true;
   const auto& cs = querying_->colliders;
   const ColliderRecord& a = cs[static_cast<std::size_t>(queryingSlot_)];
@@ -56,11 +63,15 @@ void TriggerOverlaps::Refresh(PhysicsRecords& records, int slot) {
   found_.clear();
   querying_ = &records;
   queryingSlot_ = slot;
-  tree_.Query(this, records.colliders[static_cast<std::size_t>(slot)].bounds);
-  querying_ = nullptr;
-
   auto& cs = records.colliders;
   ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
+  for (int tree : {kBodyTree, kStaticTree}) {
+    if (tree == kStaticTree && !r.owner) continue;
+    queryingTree_ = &trees_[tree];
+    trees_[tree].Query(this, r.bounds);
+  }
+  querying_ = nullptr;
+
   for (std::size_t i = 0; i < r.partners.size();) {
     const int p = r.partners[i];
     if (std::find(found_.begin(), found_.end(), p) != found_.end()) {
@@ -98,7 +109,7 @@ void TriggerOverlaps::Remove(PhysicsRecords& records, int slot, bool report) {
     Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
   }
   r.partners.clear();
-  if (r.proxy >= 0) tree_.DestroyProxy(r.proxy);
+  if (r.proxy >= 0) trees_[r.tree].DestroyProxy(r.proxy);
   r.proxy = -1;
   r.hasShape = false;
 }

@@ -19,7 +19,8 @@ struct TriggerEvent {
 /// Finds trigger overlaps with a tree of our own rather than Box2D sensors: Box2D only makes
 /// sensor contacts against dynamic bodies, while a pair here may be a kinematic body against a
 /// collider moved by a navigation agent. Pairs persist between steps; only colliders that moved
-/// or changed are looked at again.
+/// or changed are looked at again. Colliders without a Rigidbody live in a tree of their own:
+/// two of them never pair, so crowds of walkers with static triggers do not search each other.
 class TriggerOverlaps {
 public:
   /// Brings the tree and the pairs up to the colliders' current shapes (already in
@@ -40,10 +41,12 @@ private:
   void Refresh(PhysicsRecords& records, int slot);
   void Queue(const PhysicsRecords& records, int first, int second, bool enter);
 
-  b2DynamicTree tree_;
+  static constexpr int kStaticTree = 0, kBodyTree = 1;
+  b2DynamicTree trees_[2];
   std::vector<TriggerEvent> events_;
   std::vector<int> found_;  // scratch of one query
   const PhysicsRecords* querying_ = nullptr;
+  const b2DynamicTree* queryingTree_ = nullptr;
   int queryingSlot_ = -1;
 };
 
