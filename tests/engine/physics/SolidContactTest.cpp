@@ -163,3 +163,89 @@ INSTANTIATE_TEST_SUITE_P(Physics, DegenerateBox,
                                          BadBox{"NegativeDepth", {1, 1, -2}, {1, 1, 1}},
                                          BadBox{"FlattenedByScale", {1, 1, 1}, {1, 1, 0}}),
                          [](const testing::TestParamInfo<BadBox>& info) { return info.param.name; });
+
+namespace {
+
+struct TurnedBoxCase {
+  const char* name;
+  float yawDegrees;
+  bool trigger;
+  bool meets;  // the ball, passing at z = 1.5, meets the box
+};
+
+class TurnedBox : public PhysicsTest, public testing::WithParamInterface<TurnedBoxCase> {};
+
+}  // namespace
+
+// A 4 x 0.2 box lies along x; turned a quarter it lies along z and stands in the ball's way.
+TEST_P(TurnedBox, TurnsWithTheObjectsYaw) {
+  const TurnedBoxCase c = GetParam();
+  GameObject& bar = Make("Bar", {0, 0, 0}, BodyKind::None);
+  bar.transform().SetEulerAngles({0, c.yawDegrees, 0});
+  Box(bar, {4, 1, 0.2f}, c.trigger);
+  auto& log = bar.AddComponent<TriggerLog>();
+  GameObject& ball = Make("Ball", {-3, 0, 1.5f}, BodyKind::Dynamic);
+  Sphere(ball, 0.3f, false);
+  ball.GetComponent<Rigidbody>()->SetVelocity({4, 0, 0});
+  Application::Advance(1.5f, Time::fixedDeltaTime);
+  if (c.trigger) {
+    EXPECT_EQ(log.enters, c.meets ? 1 : 0);
+    EXPECT_EQ(log.exits, c.meets ? 1 : 0);
+  } else if (c.meets) {
+    EXPECT_LE(ball.transform().position().x, -0.1f - 0.3f + 0.02f);
+  } else {
+    EXPECT_GT(ball.transform().position().x, 2.5f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TurnedBox,
+                         testing::Values(TurnedBoxCase{"SolidAlongX", 0.0f, false, false},
+                                         TurnedBoxCase{"SolidTurned", 90.0f, false, true},
+                                         TurnedBoxCase{"TriggerAlongX", 0.0f, true, false},
+                                         TurnedBoxCase{"TriggerTurned", 90.0f, true, true}),
+                         [](const testing::TestParamInfo<TurnedBoxCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsTest, ChildColliderOfACompoundBodyMeetsTheWallFirst) {
+  GameObject& wall = Make("Wall", {5, 0, 0}, BodyKind::None);
+  Box(wall, {1, 1, 10}, false);  // face at x = 4.5
+  GameObject& jeep = Make("Jeep", {0, 0, 0}, BodyKind::Dynamic);
+  jeep.GetComponent<Rigidbody>()->freezeRotation = true;
+  Sphere(jeep, 0.5f, false);
+  GameObject& bumper = GameObject::Create("Bumper", &jeep.transform());
+  bumper.transform().SetLocalPosition({1.5f, 0, 0});
+  Box(bumper, {1, 1, 1}, false);  // reaches x = 2 ahead of the body's centre
+  jeep.AddComponent<Walker>();
+  Application::Advance(3.0f, Time::fixedDeltaTime);
+  EXPECT_NEAR(jeep.transform().position().x, 2.5f, 0.03f);
+  EXPECT_NEAR(bumper.transform().position().x, 4.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, FrozenRotationKeepsAnOffCentreHitFromTurningTheBody) {
+  for (bool frozen : {false, true}) {
+    Application::Reset();
+    GameObject& plank = Make("Plank", {0, 0, 0}, BodyKind::Dynamic);
+    plank.GetComponent<Rigidbody>()->freezeRotation = frozen;
+    Box(plank, {0.2f, 1, 4}, false);
+    GameObject& ball = Make("Ball", {-3, 0, 1.5f}, BodyKind::Dynamic);
+    Sphere(ball, 0.3f, false);
+    ball.GetComponent<Rigidbody>()->SetVelocity({6, 0, 0});
+    Application::Advance(1.0f, Time::fixedDeltaTime);
+    const float yaw = plank.transform().eulerAngles().y;
+    const bool turned = yaw > 1.0f && yaw < 359.0f;
+    EXPECT_EQ(turned, !frozen) << "frozen " << frozen << ", yaw " << yaw;
+    EXPECT_GT(plank.transform().position().x, 0.05f) << "pushed either way";
+  }
+}
+
+TEST_F(PhysicsTest, MoveRotationTurnsTheTransformTheWorldWay) {
+  for (BodyKind kind : {BodyKind::Kinematic, BodyKind::Dynamic}) {
+    Application::Reset();
+    GameObject& jeep = Make("Jeep", {0, 0, 0}, kind);
+    Box(jeep, {1, 1, 2}, false);
+    jeep.GetComponent<Rigidbody>()->MoveRotation(Transform::FromEuler({0, 90, 0}));
+    Steps(1);
+    EXPECT_NEAR(jeep.transform().eulerAngles().y, 90.0f, 0.01f) << NameOf(kind);
+    Steps(5);
+    EXPECT_NEAR(jeep.transform().eulerAngles().y, 90.0f, 0.01f) << NameOf(kind) << ": no spin left over";
+  }
+}

@@ -182,3 +182,27 @@ TEST_F(TriggerLifecycle, ChildColliderTravelsWithItsBodyAndReportsToBothObjects)
   Application::Advance(1.0f, Time::fixedDeltaTime);
   EXPECT_EQ(Journal(), (Lines{"Scoop:Enter:Gate", "Cart:Enter:Gate", "Gate:Enter:Scoop"}));
 }
+
+TEST_F(TriggerLifecycle, ColliderReparentedUnderABodyJoinsIt) {
+  keeperZone->SetEnabled(false);
+  GameObject& basket = Make("Basket", {0, 0, 0}, BodyKind::None);
+  Sphere(basket, 0.5f, true);
+  basket.AddComponent<TriggerLog>();
+  GameObject& stand = Make("Stand", {0.5f, 0, 0}, BodyKind::None);
+  Sphere(stand, 0.5f, true);
+  stand.AddComponent<TriggerLog>();
+  Steps(1);
+  EXPECT_TRUE(Journal().empty()) << "two static triggers never pair";
+
+  GameObject& cart = Make("Cart", {0, 0, 0}, BodyKind::Kinematic);
+  basket.transform().SetParent(&cart.transform());
+  Steps(1);
+  EXPECT_EQ(Journal(), (Lines{"Basket:Enter:Stand", "Stand:Enter:Basket"}));
+  EXPECT_EQ(basket.GetComponent<SphereCollider>()->attachedRigidbody(), cart.GetComponent<Rigidbody>());
+
+  Journal().clear();
+  DestroyImmediate(*cart.GetComponent<Rigidbody>());
+  Steps(1);
+  EXPECT_EQ(Journal(), (Lines{"Basket:Exit:Stand", "Stand:Exit:Basket"}))
+      << "without a body the pair no longer counts";
+}
