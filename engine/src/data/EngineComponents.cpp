@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimComponents.hpp"
 #include "engine/nav/NavComponents.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ void RegisterEngineComponents() {
   // Each engine area with authored components adds its `Register<Area>Components();` call here.
   RegisterNavComponents();
   RegisterAnimComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace engine

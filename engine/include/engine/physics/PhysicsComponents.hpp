@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Makes Rigidbody, SphereCollider, BoxCollider and CapsuleCollider nameable in scene files.
+void RegisterPhysicsComponents();
+
+}  // namespace engine

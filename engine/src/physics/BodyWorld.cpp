@@ -1,0 +1,246 @@
+#include "physics/BodyWorld.hpp"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/core/Debug.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/GameObject.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Fixture poses are recomputed from transforms every step; rounding must not rebuild them.
+constexpr float kPlacementTolerance = 1e-4f;
+
+float WrapAngle(float radians) { return std::remainder(radians, 2.0f * std::numbers::pi_v<float>); }
+
+bool Close(const PlanarShape& a, const PlanarShape& b) {
+  auto near = [](float x, float y) { return std::abs(x - y) < kPlacementTolerance; };
+  return a.kind == b.kind && near(a.center.x, b.center.x) && near(a.center.y, b.center.y) &&
+         near(WrapAngle(a.angle - b.angle), 0.0f) && near(a.radius, b.radius) &&
+         near(a.half.x, b.half.x) && near(a.half.y, b.half.y);
+}
+
+// A Rigidbody's body carries its record slot + 1; static bodies carry 0.
+BodyRecord* RecordOf(PhysicsRecords& records, b2Body* body) {
+  const std::uintptr_t tag = body->GetUserData().pointer;
+  return tag ? &records.bodies[tag - 1] : nullptr;
+}
+
+}  // namespace
+
+BodyWorld::BodyWorld() : world_(b2Vec2(0.0f, 0.0f)) {
+  // Bodies are few and often teleported by code; sleeping would only add wake-up bookkeeping.
+  world_.SetAllowSleeping(false);
+}
+
+BodyRecord* BodyWorld::OwnerRecord(PhysicsRecords& records, const ColliderRecord& record) {
+  if (!record.owner) return nullptr;
+  BodyRecord& owner = records.bodies[static_cast<std::size_t>(record.owner->slot_)];
+  return owner.body ? &owner : nullptr;
+}
+
+void BodyWorld::Prepare(BodyRecord& rec, float dt) {
+  Rigidbody& rb = *rec.rigidbody;
+  const Pose2 now = ReadPose(rb.transform());
+  const b2BodyType type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+  if (!rec.body) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = now.p;
+    def.angle = now.angle;
+    def.fixedRotation = rb.freezeRotation;
+    def.userData.pointer = static_cast<std::uintptr_t>(rb.slot_) + 1;
+    rec.body = world_.CreateBody(&def);
+    rec.synced = now;
+    rec.massDirty = true;
+  } else if (!(now == rec.synced)) {
+    rec.body->SetTransform(now.p, now.angle);
+    rec.synced = now;
+  }
+  b2Body& b = *rec.body;
+  if (b.GetType() != type) {
+    b.SetType(type);
+    rec.massDirty = true;
+  }
+  if (b.IsFixedRotation() != rb.freezeRotation) {
+    b.SetFixedRotation(rb.freezeRotation);
+    rec.massDirty = true;
+  }
+
+  std::string problem;
+  float mass = rb.mass;
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    problem = fmt::format("mass {} must be a positive number of kilograms; 1 kg is used", rb.mass);
+    mass = 1.0f;
+  }
+  float drag = rb.drag;
+  if (!(drag >= 0.0f) || !std::isfinite(drag)) {
+    problem = fmt::format("drag {} must be zero or positive; 0 is used", rb.drag);
+    drag = 0.0f;
+  }
+  if (!problem.empty() && problem != rec.problem)
+    Debug::LogError("Rigidbody on '{}': {}", rb.name(), problem);
+  rec.problem = std::move(problem);
+  if (mass != rec.appliedMass) rec.massDirty = true;
+  rec.appliedMass = mass;
+  b.SetLinearDamping(drag);
+
+  if (rb.velocitySet_) b.SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
+  rb.velocitySet_ = false;
+  if (type == b2_dynamicBody && (rb.force_.x != 0.0f || rb.force_.y != 0.0f))
+    b.ApplyForceToCenter({rb.force_.x, rb.force_.y}, true);
+  rb.force_ = glm::vec2(0.0f);
+
+  // Moves borrow the velocity for one step so the solver sweeps the body there.
+  rec.restoreVelocity = rb.movePending_;
+  if (rb.movePending_) {
+    rec.savedVelocity = b.GetLinearVelocity();
+    b2Vec2 v = b2Vec2(rb.moveTarget_.x, rb.moveTarget_.y) - b.GetPosition();
+    v *= 1.0f / dt;
+    if (type == b2_dynamicBody) v *= 1.0f + dt * drag;  // damping acts before the position update
+    b.SetLinearVelocity(v);
+    rb.movePending_ = false;
+  }
+  rec.restoreSpin = rb.rotatePending_;
+  if (rb.rotatePending_) {
+    rec.savedSpin = b.GetAngularVelocity();
+    b.SetAngularVelocity(WrapAngle(rb.rotationTarget_ - b.GetAngle()) / dt);
+    rb.rotatePending_ = false;
+  }
+  rec.beforeStep = {b.GetPosition(), b.GetAngle()};
+}
+
+void BodyWorld::PrepareBodies(PhysicsRecords& records, float dt) {
+  for (BodyRecord& rec : records.bodies)
+    if (rec.rigidbody) Prepare(rec, dt);
+}
+
+void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const PlanarShape& shape) {
+  PlanarShape local = shape;
+  b2Body* body = nullptr;
+  if (BodyRecord* owner = OwnerRecord(records, r)) {
+    if (r.staticBody) DropFixture(records, r);
+    body = owner->body;
+    local.center = b2MulT(body->GetTransform(), shape.center);
+    if (shape.kind == PlanarShape::Kind::Box) local.angle = shape.angle - body->GetAngle();
+  } else {
+    if (!r.staticBody) {
+      if (r.fixture) DropFixture(records, r);
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = shape.center;
+      def.angle = shape.angle;
+      r.staticBody = world_.CreateBody(&def);
+    } else if (!(r.staticBody->GetPosition() == shape.center) || r.staticBody->GetAngle() != shape.angle) {
+      r.staticBody->SetTransform(shape.center, shape.angle);
+    }
+    body = r.staticBody;
+    local.center.SetZero();
+    local.angle = 0.0f;
+  }
+  if (r.fixture && r.placement.body == body && Close(r.placement.local, local)) return;
+  if (r.fixture) {
+    b2Body* old = r.fixture->GetBody();
+    old->DestroyFixture(r.fixture);
+    if (BodyRecord* rec = RecordOf(records, old)) rec->massDirty = true;
+    r.fixture = nullptr;
+  }
+
+  b2CircleShape circle;
+  b2PolygonShape box;
+  b2FixtureDef fd;
+  if (local.kind == PlanarShape::Kind::Box) {
+    box.SetAsBox(local.half.x, local.half.y, local.center, local.angle);
+    fd.shape = &box;
+  } else {
+    circle.m_p = local.center;
+    circle.m_radius = local.radius;
+    fd.shape = &circle;
+  }
+  fd.density = 1.0f;     // rescaled to the Rigidbody's mass
+  fd.friction = 0.0f;    // walkers slide along fences instead of sticking to them
+  fd.restitution = 0.0f;
+  r.fixture = body->CreateFixture(&fd);
+  r.placement = {body, local};
+  if (BodyRecord* rec = RecordOf(records, body)) rec->massDirty = true;
+}
+
+void BodyWorld::DropFixture(PhysicsRecords& records, ColliderRecord& r) {
+  if (r.fixture && r.fixture->GetBody() != r.staticBody) {
+    b2Body* body = r.fixture->GetBody();
+    body->DestroyFixture(r.fixture);
+    if (BodyRecord* rec = RecordOf(records, body)) rec->massDirty = true;
+  }
+  r.fixture = nullptr;
+  if (r.staticBody) world_.DestroyBody(r.staticBody);
+  r.staticBody = nullptr;
+  r.placement = {};
+}
+
+void BodyWorld::UpdateMasses(PhysicsRecords& records) {
+  for (BodyRecord& rec : records.bodies) {
+    if (!rec.rigidbody || !rec.body || !rec.massDirty) continue;
+    rec.massDirty = false;
+    b2Body& b = *rec.body;
+    if (b.GetType() != b2_dynamicBody) continue;
+    b.ResetMassData();
+    b2MassData md;
+    b.GetMassData(&md);
+    if (md.mass > 0.0f) {
+      md.I *= rec.appliedMass / md.mass;
+    } else {
+      md.I = 0.0f;  // no solid shape: nothing gives it a moment of inertia
+      md.center.SetZero();
+    }
+    md.mass = rec.appliedMass;
+    b.SetMassData(&md);
+  }
+}
+
+void BodyWorld::Step(float dt) { world_.Step(dt, kVelocityIterations, kPositionIterations); }
+
+void BodyWorld::WriteBack(PhysicsRecords& records) {
+  for (BodyRecord& rec : records.bodies) {
+    if (!rec.rigidbody || !rec.body) continue;
+    b2Body& b = *rec.body;
+    if (rec.restoreVelocity) b.SetLinearVelocity(rec.savedVelocity);
+    if (rec.restoreSpin) b.SetAngularVelocity(rec.savedSpin);
+    rec.restoreVelocity = rec.restoreSpin = false;
+    Rigidbody& rb = *rec.rigidbody;
+    rb.velocity_ = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
+    const Pose2 after{b.GetPosition(), b.GetAngle()};
+    if (after == rec.beforeStep) continue;
+    Transform& t = rb.transform();
+    const float height = t.position().y;
+    t.SetPosition({after.p.x, height, after.p.y});
+    if (after.angle != rec.beforeStep.angle) {
+      // Turn about the vertical only, keeping any tilt the game gave the model.
+      const float turn = -(after.angle - rec.beforeStep.angle);
+      t.SetRotation(glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * t.rotation());
+    }
+    rec.synced = ReadPose(t);
+  }
+}
+
+void BodyWorld::DestroyBody(PhysicsRecords& records, BodyRecord& rec) {
+  if (!rec.body) return;
+  for (ColliderRecord& r : records.colliders) {
+    if (r.fixture && r.placement.body == rec.body) {
+      r.fixture = nullptr;
+      r.placement = {};
+    }
+  }
+  world_.DestroyBody(rec.body);
+  rec.body = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/app/Application.hpp"
+#include "physics/BodyWorld.hpp"
+#include "physics/PhysicsRecords.hpp"
+#include "physics/TriggerOverlaps.hpp"
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+
+/// Physics' part of the frame loop, once per fixed step after navigation: transforms to bodies,
+/// the Box2D step, dynamic bodies back to transforms, the trigger overlap update, then the trigger
+/// callbacks. All physics state lives here, so Application::Reset takes it all away.
+class PhysicsModule final : public EngineModule {
+public:
+  static constexpr int kOrder = 200;
+
+  /// The module, created and added to the application on first use.
+  static PhysicsModule& Get();
+  /// The module if it exists (components leaving after a Reset find none).
+  static PhysicsModule* Find() { return Application::FindModule<PhysicsModule>(); }
+
+  int order() const override { return kOrder; }
+  void FixedStep(float dt) override;
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddBody(Rigidbody& rigidbody);
+  void RemoveBody(Rigidbody& rigidbody);
+  Rigidbody* OwnerOf(const Collider& collider) const;
+
+private:
+  /// The nearest enabled Rigidbody on the collider's object or above it.
+  static Rigidbody* FindOwner(const Collider& collider);
+  void ResolveOwners();
+  /// The collider's shape now; false (logged once per distinct fault) when it makes none.
+  bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
+  void PlaceFixtures();
+  void UpdateTriggerShapes();
+  void Dispatch();
+  void Deliver(const TriggerEvent& event, bool toA);
+  static bool StillPaired(const TriggerEvent& event);
+
+  PhysicsRecords records_;
+  BodyWorld bodies_;
+  TriggerOverlaps overlaps_;
+  std::vector<Component*> receivers_;  // scratch of one delivery
+  std::uint64_t nextRegistration_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "physics/PlanarShape.hpp"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+/// The physics module's note of one enabled Rigidbody.
+struct BodyRecord {
+  Rigidbody* rigidbody = nullptr;  // null: free slot
+  b2Body* body = nullptr;          // made at the first physics step
+  Pose2 synced;                    // the transform's pose when the body last matched it
+  Pose2 beforeStep;                // the body's pose going into the step
+  bool massDirty = true;
+  float appliedMass = 0.0f;
+  // What MovePosition / MoveRotation borrowed for one step and hands back after it.
+  bool restoreVelocity = false;
+  bool restoreSpin = false;
+  b2Vec2 savedVelocity{0.0f, 0.0f};
+  float savedSpin = 0.0f;
+  std::string problem;  // last reported fault, so it is logged once
+};
+
+/// Where a solid collider's Box2D fixture sits on its body; a change rebuilds the fixture.
+struct FixturePlacement {
+  b2Body* body = nullptr;
+  PlanarShape local;  // in the body's frame
+};
+
+/// The physics module's note of one enabled collider.
+struct ColliderRecord {
+  Collider* collider = nullptr;  // null: free slot
+  Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
+  bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
+  bool trigger = false;          // as of the last overlap update
+  bool hasShape = false;
+  bool moved = true;             // its pairs need a fresh look
+  PlanarShape shape;             // world shape at the last overlap update
+  b2AABB bounds;
+  OverlapGeometry geometry;
+  int proxy = -1;                // in the trigger tree of `tree`
+  int tree = 0;
+  std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
+  b2Body* staticBody = nullptr;  // solid colliders without an owner
+  b2Fixture* fixture = nullptr;
+  FixturePlacement placement;
+  std::string problem;
+};
+
+/// Slot tables shared by the parts of the physics module. Slots are reused after a removal.
+struct PhysicsRecords {
+  std::vector<BodyRecord> bodies;
+  std::vector<int> freeBodies;
+  std::vector<ColliderRecord> colliders;
+  std::vector<int> freeColliders;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+
+namespace engine {
+
+class Collider;
+class Transform;
+
+/// Where an object stands on the plane: Box2D coordinates (x = world x, y = world z) and the
+/// Box2D angle, which turns the other way from the world yaw about +y.
+struct Pose2 {
+  b2Vec2 p{0.0f, 0.0f};
+  float angle = 0.0f;
+  bool operator==(const Pose2& o) const { return p.x == o.p.x && p.y == o.p.y && angle == o.angle; }
+};
+
+Pose2 ReadPose(const Transform& transform);
+/// The Box2D angle of a world rotation's yaw.
+float PlaneAngle(const glm::quat& rotation);
+
+/// A collider's world shape on the plane. Circles carry no angle, so turning a sphere is no move.
+struct PlanarShape {
+  enum class Kind : unsigned char { Circle, Box };
+  Kind kind = Kind::Circle;
+  b2Vec2 center{0.0f, 0.0f};
+  float angle = 0.0f;
+  float radius = 0.0f;          // circles
+  b2Vec2 half{0.0f, 0.0f};      // boxes: half extents
+  bool operator==(const PlanarShape& o) const {
+    return kind == o.kind && center.x == o.center.x && center.y == o.center.y && angle == o.angle &&
+           radius == o.radius && half.x == o.half.x && half.y == o.half.y;
+  }
+  b2AABB Bounds() const;
+};
+
+/// Box2D shapes of a PlanarShape for exact overlap tests, kept with the shape so a test does not
+/// rebuild them.
+struct OverlapGeometry {
+  b2CircleShape circle;
+  b2PolygonShape box;
+  b2Transform xf;
+  bool isBox = false;
+  void Set(const PlanarShape& shape);
+  const b2Shape& shape() const { return isBox ? static_cast<const b2Shape&>(box) : circle; }
+};
+
+/// Reads colliders for the physics module.
+struct ColliderGeometry {
+  /// The collider's current world shape; false, with `problem` saying why, when its size makes no
+  /// shape (zero, negative or not finite).
+  static bool Compute(const Collider& collider, PlanarShape& out, std::string& problem);
+};
+
+}  // namespace engine
