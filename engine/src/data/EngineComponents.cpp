@@ -1,5 +1,8 @@
 #include "engine/data/EngineComponents.hpp"
 
+#include "engine/input/InputComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
+
 namespace engine {
 
 void RegisterEngineComponents() {
@@ -8,6 +11,8 @@ void RegisterEngineComponents() {
   if (registered) return;
   registered = true;
   // Each engine area with authored components adds its `Register<Area>Components();` call here.
+  RegisterUiComponents();
+  RegisterInputComponents();
 }
 
 }  // namespace engine
