@@ -16,8 +16,6 @@ public:
   /// Feeds one frame of pointer state at time `now` (seconds); true on the frame a tap ends.
   /// A press that strays too far stops being a tap even if it comes back.
   bool Update(bool down, bool held, bool up, glm::vec2 position, double now, const Limits& limits);
-  /// Forgets the current press so it cannot end as a tap (it began over a button, say).
-  void Cancel() { tracking_ = false; }
 
 private:
   bool tracking_ = false;
