@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "ui/UiModule.hpp"
 
 namespace engine {
 
@@ -30,11 +31,13 @@ float FloatingJoystick::Vertical() const { return snapY ? Snap(input_.y) : input
 void FloatingJoystick::OnEnable() {
   MakeGraphicsIgnorePointer();
   Show(false);
+  UiModule::Get().AddJoystick(*this);
 }
 
-void FloatingJoystick::Start() { MakeGraphicsIgnorePointer(); }
-
-void FloatingJoystick::OnDisable() { Release(); }
+void FloatingJoystick::OnDisable() {
+  Release();
+  if (UiModule* m = UiModule::Existing()) m->RemoveJoystick(*this);
+}
 
 void FloatingJoystick::MakeGraphicsIgnorePointer() {
   // The stick must never hide the ground from itself, or from world taps.
@@ -54,7 +57,7 @@ void FloatingJoystick::Release() {
   Show(false);
 }
 
-void FloatingJoystick::Update() {
+void FloatingJoystick::Tick() {
   const Canvas* canvas = GetComponentInParent<Canvas>();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   const float screenHeight = static_cast<float>(Application::screenHeight());

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/FloatingJoystick.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/IconAtlas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -61,9 +62,22 @@ void UiModule::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
 
+void UiModule::AddJoystick(FloatingJoystick& joystick) {
+  RemoveJoystick(joystick);
+  joysticks_.emplace_back(&joystick);
+}
+
+void UiModule::RemoveJoystick(FloatingJoystick& joystick) {
+  std::erase_if(joysticks_, [&](const Ref<FloatingJoystick>& j) { return !j || j.get() == &joystick; });
+}
+
 void UiModule::BeginFrame() {
   LayoutAll();
   HandlePointer();
+  // A joystick may hide or show its parts while ticking: walk a copy.
+  const auto joysticks = joysticks_;
+  for (const auto& j : joysticks)
+    if (FloatingJoystick* stick = j.get(); stick && stick->isActiveAndEnabled()) stick->Tick();
 }
 
 void UiModule::LayoutAll() {
@@ -73,41 +87,39 @@ void UiModule::LayoutAll() {
   // the order they were enabled.
   struct Root {
     Canvas* canvas;
-    float depth;
+    WorldPlacement placement;
   };
   std::vector<Root> world, screen;
   const glm::vec2 screenSize(Application::screenWidth(), Application::screenHeight());
   UiCameraView cam;
   const bool haveCamera = worldCamera && worldCamera(cam);
-  std::vector<WorldPlacement> placements;
   for (const auto& ref : canvases_) {
     Canvas* c = ref.get();
     if (!c->isActiveAndEnabled()) continue;
     const Transform* parent = c->transform().parent();
     if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its parent's tree
     if (c->renderMode == CanvasRenderMode::ScreenSpace) {
-      screen.push_back({c, 0.0f});
+      screen.push_back({c, {}});
       continue;
     }
     WorldPlacement p;
-    if (haveCamera && PlaceInWorld(cam, c->transform().position(), screenSize, p)) world.push_back({c, p.depth});
+    if (haveCamera && PlaceInWorld(cam, c->transform().position(), screenSize, p)) world.push_back({c, p});
   }
-  std::stable_sort(world.begin(), world.end(), [](const Root& a, const Root& b) { return a.depth > b.depth; });
+  std::stable_sort(world.begin(), world.end(),
+                   [](const Root& a, const Root& b) { return a.placement.depth > b.placement.depth; });
   std::stable_sort(screen.begin(), screen.end(),
                    [](const Root& a, const Root& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
 
   for (const Root& r : world) {
     Canvas& c = *r.canvas;
-    WorldPlacement p;
-    PlaceInWorld(cam, c.transform().position(), screenSize, p);
     const RectTransform* rt = c.GetComponent<RectTransform>();
     const glm::vec2 size = rt ? rt->sizeDelta : glm::vec2(100.0f);
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     const float worldScale = c.transform().lossyScale().x;
-    const float unitsToPixels = p.pixelsPerMetre * c.metresPerUnit * worldScale;
+    const float unitsToPixels = r.placement.pixelsPerMetre * c.metresPerUnit * worldScale;
     Branch root;
     root.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    Visit(c.gameObject(), root, p.pivotPixel, unitsToPixels, true);
+    Visit(c.gameObject(), root, r.placement.pivotPixel, unitsToPixels, true);
   }
   for (const Root& r : screen) {
     Canvas& c = *r.canvas;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class FloatingJoystick;
 class GameObject;
 class Renderer;
 class Selectable;
@@ -30,6 +31,8 @@ public:
 
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
+  void AddJoystick(FloatingJoystick& joystick);
+  void RemoveJoystick(FloatingJoystick& joystick);
 
   void LayoutAll();
   void Submit(Renderer& renderer);
@@ -65,6 +68,7 @@ private:
   void HandlePointer();
 
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<FloatingJoystick>> joysticks_;
   std::vector<Element> elements_;
   Ref<Selectable> pressed_;
   Renderer* renderer_ = nullptr;

@@ -17,6 +17,8 @@ class RectTransform;
 ///
 /// Belongs under a screen-space Canvas; `base` should be a direct child of this object and
 /// `knob` a child of the base anchored at its centre. Their graphics never take the pointer.
+/// The values are worked out at the start of the frame, right after the UI has taken its
+/// presses, so every Update of the frame reads the same values.
 class FloatingJoystick final : public Behaviour {
 public:
   Ref<RectTransform> base;
@@ -37,11 +39,11 @@ public:
   bool dragging() const { return dragging_; }
 
   void OnEnable() override;
-  void Start() override;
-  void Update() override;
   void OnDisable() override;
 
 private:
+  friend class UiModule;
+  void Tick();
   void MakeGraphicsIgnorePointer();
   void Show(bool visible);
   void Release();

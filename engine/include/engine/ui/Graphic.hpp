@@ -33,7 +33,9 @@ struct GraphicDraw {
 
 /// A visible UI element (Image, Text). It draws inside its object's RectTransform and, when
 /// `raycastTarget`, takes the pointer: a press on it goes to the Selectable it belongs to and
-/// never reaches what lies under it (other UI, the joystick, the world).
+/// never reaches what lies under it (other UI, the joystick, the world). A graphic whose own
+/// colour is transparent still takes the pointer (that is how invisible blockers are made);
+/// one under a CanvasGroup faded to 0 does not.
 class Graphic : public Behaviour {
 public:
   /// Display RGBA, 0..1.
