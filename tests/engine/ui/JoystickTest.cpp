@@ -41,6 +41,8 @@ struct DragCase {
   float horizontal, vertical;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class JoystickDrag : public JoystickTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(JoystickDrag, DragGivesAxisValues) {

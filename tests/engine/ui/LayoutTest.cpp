@@ -13,6 +13,8 @@ struct ScreenCase {
   float match;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class LayoutAtScreenSize : public UiTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 void ExpectRect(glm::vec4 actual, glm::vec4 expected, const char* what) {
