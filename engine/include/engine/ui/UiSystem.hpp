@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "engine/render/RenderTypes.hpp"
-#include "engine/scene/Object.hpp"
-#include "engine/ui/Graphic.hpp"
 
 namespace engine {
 
