@@ -1,8 +1,10 @@
 #include "engine/data/EngineComponents.hpp"
 
 #include "engine/anim/AnimComponents.hpp"
+#include "engine/input/InputComponents.hpp"
 #include "engine/nav/NavComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 namespace engine {
 
@@ -15,6 +17,8 @@ void RegisterEngineComponents() {
   RegisterNavComponents();
   RegisterAnimComponents();
   RegisterPhysicsComponents();
+  RegisterUiComponents();
+  RegisterInputComponents();
 }
 
 }  // namespace engine

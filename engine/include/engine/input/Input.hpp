@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/app/Keys.hpp"
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Window;
+
+/// The pointer (mouse or touch) and the keyboard as the frame loop sees them.
+///
+/// Events (from the window or injected) may arrive at any time; the state they produce is taken
+/// over at the start of the next frame, so every component reads the same values throughout a
+/// frame. A press and a release between two frames report both Down and Up in that frame.
+/// Pointer positions are framebuffer pixels from the top-left corner, y down, the same space as
+/// Application::screenWidth/screenHeight and UI screen rects.
+class Input {
+public:
+  static glm::vec2 pointerPosition();
+  /// The pointer is held down this frame.
+  static bool pointerHeld();
+  /// The pointer went down (or up) since the previous frame.
+  static bool pointerDown();
+  static bool pointerUp();
+  /// Where the pointer was when it last went down.
+  static glm::vec2 pointerPressPosition();
+
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+
+  /// The single entry points for pointer and key events: the window callbacks call these, and so
+  /// do tests and the autoplay player. InjectPointer moves the pointer to `position` and sets
+  /// its button state; a press while held or a release while up is just a move.
+  static void InjectPointer(glm::vec2 position, bool pressed);
+  static void InjectPointerMove(glm::vec2 position);
+  static void InjectKey(Key key, bool pressed);
+
+  /// Routes the window's pointer and key callbacks to the Inject functions, converting window
+  /// coordinates to framebuffer pixels. The window must outlive its use; only the primary button
+  /// is the pointer.
+  static void AttachWindow(Window& window);
+};
+
+}  // namespace engine

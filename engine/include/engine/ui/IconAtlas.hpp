@@ -1,0 +1,56 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Procedural icons rasterised once into one RGBA texture (premultiplied edges are not used:
+/// colours are straight, alpha is coverage). Each icon is a list of flat-coloured shapes
+/// (circles, ellipses, rings, arcs, rounded rectangles, thick lines and polygons) in a 100 x 100
+/// box, y down, read from a JSON file:
+///
+///   { "icons": { "coin": [ {"shape": "circle", "at": [50, 50], "radius": 44, "color": "#F2B82E"},
+///                          {"shape": "line", "from": [..], "to": [..], "width": 6, "color": ..} ] } }
+///
+/// Shapes: circle (at, radius), ellipse (at, radii), ring (at, radius, width), arc (at, radius,
+/// width, degrees [from, to], clockwise from the top), rect (at = top-left, size, optional
+/// radius), line (from, to, width; round ends), polygon (points). Colours are "#RRGGBB" or
+/// "#RRGGBBAA". A bad shape is logged with the file and JSON path and left out; the rest of the
+/// icon still draws.
+class IconAtlas {
+public:
+  static constexpr int kCellSize = 128;
+  static constexpr int kColumns = 8;
+
+  /// Reads and rasterises the icons in `file`. A file that cannot be read or parsed logs one
+  /// error and gives an empty atlas (one transparent cell).
+  explicit IconAtlas(const std::filesystem::path& file);
+
+  /// The engine's icons, Src/Resources/UI/Icons.json, built on first use and kept until the end
+  /// of the program.
+  static const IconAtlas& Get();
+
+  bool Has(std::string_view name) const { return uv_.find(name) != uv_.end(); }
+  /// u0, v0, u1, v1 of the icon's cell (v down), or null for an unknown name.
+  const glm::vec4* Find(std::string_view name) const;
+  std::vector<std::string> names() const;
+
+  /// width() * height() * 4 bytes, rows top to bottom; lives as long as the atlas.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+private:
+  std::map<std::string, glm::vec4, std::less<>> uv_;
+  std::vector<std::uint8_t> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace engine

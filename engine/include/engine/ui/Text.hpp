@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/FieldTraits.hpp"
+#include "engine/ui/Font.hpp"
+#include "engine/ui/Graphic.hpp"
+
+namespace engine {
+
+template <>
+struct EnumNames<TextAlign> {
+  static constexpr std::pair<TextAlign, const char*> values[] = {
+      {TextAlign::TopLeft, "TopLeft"},       {TextAlign::TopCenter, "TopCenter"},
+      {TextAlign::TopRight, "TopRight"},     {TextAlign::MiddleLeft, "MiddleLeft"},
+      {TextAlign::MiddleCenter, "MiddleCenter"}, {TextAlign::MiddleRight, "MiddleRight"},
+      {TextAlign::BottomLeft, "BottomLeft"}, {TextAlign::BottomCenter, "BottomCenter"},
+      {TextAlign::BottomRight, "BottomRight"}};
+};
+
+enum class TextEffect { None, Outline, Shadow };
+template <>
+struct EnumNames<TextEffect> {
+  static constexpr std::pair<TextEffect, const char*> values[] = {
+      {TextEffect::None, "None"}, {TextEffect::Outline, "Outline"}, {TextEffect::Shadow, "Shadow"}};
+};
+
+/// A UTF-8 label drawn with the engine's SDF fonts inside its RectTransform. Does not take the
+/// pointer unless `raycastTarget` is set, so labels never block buttons or the joystick.
+class Text final : public Graphic {
+public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  /// Em size in canvas units.
+  float fontSize = 48.0f;
+  TextAlign alignment = TextAlign::MiddleCenter;
+  bool bold = false;
+  /// Breaks lines at spaces to fit the rect's width.
+  bool wrap = false;
+  /// An outline or a drop shadow keeps labels readable over the park.
+  TextEffect effect = TextEffect::None;
+  glm::vec4 effectColor{0.0f, 0.0f, 0.0f, 0.75f};
+  /// Outline width, or shadow offset (right and down), in canvas units.
+  float effectSize = 3.0f;
+
+  static void Fields(FieldList& f);
+  void SetText(std::string value) { text = std::move(value); }
+  const Font& font() const { return Font::Get(bold ? FontWeight::Bold : FontWeight::Regular); }
+  /// Size of the text on one unwrapped line per '\n', in canvas units.
+  glm::vec2 PreferredSize() const { return font().Measure(text, fontSize); }
+
+  void AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) const override;
+};
+
+}  // namespace engine

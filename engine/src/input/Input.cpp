@@ -1,0 +1,89 @@
+#include "engine/input/Input.hpp"
+
+#include "engine/app/Window.hpp"
+#include "input/InputModule.hpp"
+
+namespace engine {
+namespace {
+
+const InputModule::FrameState& Frame() {
+  static const InputModule::FrameState idle;
+  const InputModule* m = InputModule::Existing();
+  return m ? m->frame() : idle;
+}
+
+std::size_t Bit(Key key) { return static_cast<std::size_t>(key); }
+
+}  // namespace
+
+InputModule& InputModule::Get() {
+  if (InputModule* m = Existing()) return *m;
+  auto* m = new InputModule;
+  Application::AddModule(m);
+  return *m;
+}
+
+void InputModule::OnPointer(glm::vec2 position, bool pressed) {
+  pendingPosition_ = position;
+  if (pressed && !pendingHeld_) {
+    pendingDown_ = true;
+    pendingPressPosition_ = position;
+  }
+  if (!pressed && pendingHeld_) pendingUp_ = true;
+  pendingHeld_ = pressed;
+}
+
+void InputModule::OnKey(Key key, bool pressed) {
+  const std::size_t bit = Bit(key);
+  if (bit >= kKeyCount) return;
+  if (pressed && !pendingKeys_[bit]) pendingKeysDown_[bit] = true;
+  if (!pressed && pendingKeys_[bit]) pendingKeysUp_[bit] = true;
+  pendingKeys_[bit] = pressed;
+}
+
+void InputModule::BeginFrame() {
+  frame_.position = pendingPosition_;
+  frame_.pressPosition = pendingPressPosition_;
+  frame_.held = pendingHeld_;
+  frame_.down = pendingDown_;
+  frame_.up = pendingUp_;
+  frame_.keys = pendingKeys_;
+  frame_.keysDown = pendingKeysDown_;
+  frame_.keysUp = pendingKeysUp_;
+  pendingDown_ = pendingUp_ = false;
+  pendingKeysDown_.reset();
+  pendingKeysUp_.reset();
+}
+
+glm::vec2 Input::pointerPosition() { return Frame().position; }
+bool Input::pointerHeld() { return Frame().held; }
+bool Input::pointerDown() { return Frame().down; }
+bool Input::pointerUp() { return Frame().up; }
+glm::vec2 Input::pointerPressPosition() { return Frame().pressPosition; }
+
+bool Input::GetKey(Key key) { return Bit(key) < InputModule::kKeyCount && Frame().keys[Bit(key)]; }
+bool Input::GetKeyDown(Key key) {
+  return Bit(key) < InputModule::kKeyCount && Frame().keysDown[Bit(key)];
+}
+bool Input::GetKeyUp(Key key) { return Bit(key) < InputModule::kKeyCount && Frame().keysUp[Bit(key)]; }
+
+void Input::InjectPointer(glm::vec2 position, bool pressed) { InputModule::Get().OnPointer(position, pressed); }
+void Input::InjectPointerMove(glm::vec2 position) { InputModule::Get().OnPointerMove(position); }
+void Input::InjectKey(Key key, bool pressed) { InputModule::Get().OnKey(key, pressed); }
+
+void Input::AttachWindow(Window& window) {
+  // Window coordinates differ from framebuffer pixels on high-density screens; the UI and the
+  // screen size are in framebuffer pixels.
+  const auto toPixels = [&window](glm::dvec2 p) {
+    const glm::ivec2 win = window.windowSize(), fb = window.framebufferSize();
+    const glm::dvec2 ratio(win.x > 0 ? double(fb.x) / win.x : 1.0, win.y > 0 ? double(fb.y) / win.y : 1.0);
+    return glm::vec2(p * ratio);
+  };
+  window.SetPointerMoveCallback([toPixels](glm::dvec2 p) { InjectPointerMove(toPixels(p)); });
+  window.SetPointerButtonCallback([toPixels](PointerButton button, bool pressed, glm::dvec2 p) {
+    if (button == PointerButton::Primary) InjectPointer(toPixels(p), pressed);
+  });
+  window.SetKeyCallback([](Key key, bool pressed) { InjectKey(key, pressed); });
+}
+
+}  // namespace engine

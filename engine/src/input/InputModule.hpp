@@ -1,0 +1,48 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <bitset>
+
+#include "engine/app/Application.hpp"
+#include "engine/app/Keys.hpp"
+
+namespace engine {
+
+/// Holds the input state so Application::Reset forgets it. Events land in the pending half;
+/// BeginFrame turns them into the frame's state.
+class InputModule final : public EngineModule {
+public:
+  static constexpr int kOrder = -900;
+  static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Backspace) + 1;
+
+  static InputModule& Get();
+  static InputModule* Existing() { return Application::FindModule<InputModule>(); }
+
+  int order() const override { return kOrder; }
+  void BeginFrame() override;
+
+  void OnPointer(glm::vec2 position, bool pressed);
+  void OnPointerMove(glm::vec2 position) { pendingPosition_ = position; }
+  void OnKey(Key key, bool pressed);
+
+  struct FrameState {
+    glm::vec2 position{0.0f};
+    glm::vec2 pressPosition{0.0f};
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    std::bitset<kKeyCount> keys, keysDown, keysUp;
+  };
+  const FrameState& frame() const { return frame_; }
+
+private:
+  FrameState frame_;
+  glm::vec2 pendingPosition_{0.0f};
+  glm::vec2 pendingPressPosition_{0.0f};
+  bool pendingHeld_ = false;
+  bool pendingDown_ = false;
+  bool pendingUp_ = false;
+  std::bitset<kKeyCount> pendingKeys_, pendingKeysDown_, pendingKeysUp_;
+};
+
+}  // namespace engine

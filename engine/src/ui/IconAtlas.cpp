@@ -1,0 +1,67 @@
+#include "engine/ui/IconAtlas.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "engine/core/Debug.hpp"
+#include "ui/IconShape.hpp"
+
+namespace engine {
+
+IconAtlas::IconAtlas(const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, std::vector<IconShape>>> icons;
+  std::ifstream in(file);
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!in.is_open()) {
+    Debug::LogError("IconAtlas: cannot read \"{}\"", file.string());
+  } else if (doc.is_discarded() || !doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object()) {
+    Debug::LogError("IconAtlas: \"{}\" is not a JSON object with an \"icons\" object", file.string());
+  } else {
+    for (const auto& [name, list] : doc["icons"].items()) {
+      if (!list.is_array()) {
+        Debug::LogError("IconAtlas: {} at /icons/{}: expected an array of shapes", file.string(), name);
+        continue;
+      }
+      std::vector<IconShape> shapes;
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        std::string error;
+        if (auto shape = ParseIconShape(list[i], error)) {
+          shapes.push_back(std::move(*shape));
+        } else {
+          Debug::LogError("IconAtlas: {} at /icons/{}/{}: expected {}", file.string(), name, i, error);
+        }
+      }
+      icons.emplace_back(name, std::move(shapes));
+    }
+  }
+  const int count = std::max<int>(1, static_cast<int>(icons.size()));
+  const int rows = (count + kColumns - 1) / kColumns;
+  width_ = kColumns * kCellSize;
+  height_ = rows * kCellSize;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
+    RasteriseIcon(icons[i].second, kCellSize, x0, y0, width_, pixels_);
+    uv_[icons[i].first] = glm::vec4(float(x0) / width_, float(y0) / height_, float(x0 + kCellSize) / width_,
+                                    float(y0 + kCellSize) / height_);
+  }
+}
+
+const IconAtlas& IconAtlas::Get() {
+  static const IconAtlas atlas(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources" / "UI" / "Icons.json");
+  return atlas;
+}
+
+const glm::vec4* IconAtlas::Find(std::string_view name) const {
+  auto it = uv_.find(name);
+  return it == uv_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> IconAtlas::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, uv] : uv_) out.push_back(name);
+  return out;
+}
+
+}  // namespace engine

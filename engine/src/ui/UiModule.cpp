@@ -1,0 +1,239 @@
+#include "ui/UiModule.hpp"
+
+#include <algorithm>
+
+#include "engine/input/Input.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/FloatingJoystick.hpp"
+#include "engine/ui/Font.hpp"
+#include "engine/ui/IconAtlas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+
+namespace engine {
+namespace {
+
+bool Contains(glm::vec4 r, glm::vec2 p) {
+  return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.z && p.y <= r.y + r.w;
+}
+
+// Where a world-space canvas lands on screen: its pivot's pixel and pixels per metre there.
+struct WorldPlacement {
+  glm::vec2 pivotPixel{0.0f};
+  float pixelsPerMetre = 0.0f;
+  float depth = 0.0f;
+};
+
+bool PlaceInWorld(const UiCameraView& cam, glm::vec3 position, glm::vec2 screen, WorldPlacement& out) {
+  const glm::mat4 viewProjection = cam.projection * cam.view;
+  const glm::vec3 up = glm::vec3(glm::inverse(cam.view)[1]);
+  const glm::vec4 a = viewProjection * glm::vec4(position, 1.0f);
+  const glm::vec4 b = viewProjection * glm::vec4(position + up, 1.0f);
+  if (a.w <= 1e-4f || b.w <= 1e-4f) return false;  // behind the camera
+  const auto toPixel = [screen](glm::vec4 clip) {
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::vec2((ndc.x + 1.0f) * 0.5f * screen.x, (1.0f - ndc.y) * 0.5f * screen.y);
+  };
+  out.pivotPixel = toPixel(a);
+  out.pixelsPerMetre = glm::distance(out.pivotPixel, toPixel(b));
+  out.depth = a.w;
+  return true;
+}
+
+}  // namespace
+
+UiModule& UiModule::Get() {
+  if (UiModule* m = Existing()) return *m;
+  auto* m = new UiModule;
+  Application::AddModule(m);
+  return *m;
+}
+
+void UiModule::AddCanvas(Canvas& canvas) {
+  RemoveCanvas(canvas);
+  canvases_.emplace_back(&canvas);
+}
+
+void UiModule::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+void UiModule::AddJoystick(FloatingJoystick& joystick) {
+  RemoveJoystick(joystick);
+  joysticks_.emplace_back(&joystick);
+}
+
+void UiModule::RemoveJoystick(FloatingJoystick& joystick) {
+  std::erase_if(joysticks_, [&](const Ref<FloatingJoystick>& j) { return !j || j.get() == &joystick; });
+}
+
+void UiModule::BeginFrame() {
+  LayoutAll();
+  HandlePointer();
+  // A joystick may hide or show its parts while ticking: walk a copy.
+  const auto joysticks = joysticks_;
+  for (const auto& j : joysticks)
+    if (FloatingJoystick* stick = j.get(); stick && stick->isActiveAndEnabled()) stick->Tick();
+}
+
+void UiModule::LayoutAll() {
+  elements_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  // World canvases far to near under the screen ones; screen canvases by sort order, ties in
+  // the order they were enabled.
+  struct Root {
+    Canvas* canvas;
+    WorldPlacement placement;
+  };
+  std::vector<Root> world, screen;
+  const glm::vec2 screenSize(Application::screenWidth(), Application::screenHeight());
+  UiCameraView cam;
+  const bool haveCamera = worldCamera && worldCamera(cam);
+  for (const auto& ref : canvases_) {
+    Canvas* c = ref.get();
+    if (!c->isActiveAndEnabled()) continue;
+    const Transform* parent = c->transform().parent();
+    if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its parent's tree
+    if (c->renderMode == CanvasRenderMode::ScreenSpace) {
+      screen.push_back({c, {}});
+      continue;
+    }
+    WorldPlacement p;
+    if (haveCamera && PlaceInWorld(cam, c->transform().position(), screenSize, p)) world.push_back({c, p});
+  }
+  std::stable_sort(world.begin(), world.end(),
+                   [](const Root& a, const Root& b) { return a.placement.depth > b.placement.depth; });
+  std::stable_sort(screen.begin(), screen.end(),
+                   [](const Root& a, const Root& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+
+  for (const Root& r : world) {
+    Canvas& c = *r.canvas;
+    const RectTransform* rt = c.GetComponent<RectTransform>();
+    const glm::vec2 size = rt ? rt->sizeDelta : glm::vec2(100.0f);
+    const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    const float worldScale = c.transform().lossyScale().x;
+    const float unitsToPixels = r.placement.pixelsPerMetre * c.metresPerUnit * worldScale;
+    Branch root;
+    root.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    Visit(c.gameObject(), root, r.placement.pivotPixel, unitsToPixels, true);
+  }
+  for (const Root& r : screen) {
+    Canvas& c = *r.canvas;
+    const float k = c.scaleFactor();
+    Branch root;
+    root.rect = {0.0f, 0.0f, screenSize.x / k, screenSize.y / k};
+    Visit(c.gameObject(), root, glm::vec2(0.0f, screenSize.y), k, true);
+  }
+}
+
+void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin, float unitsToPixels,
+                     bool isRoot) {
+  if (!object.activeInHierarchy()) return;
+  Branch b = parent;
+  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+    b.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    b.interactable = b.interactable && group->interactable;
+    b.blocks = b.blocks && group->blocksRaycasts;
+  }
+  Selectable* own = object.GetComponent<Selectable>();
+  if (own && !own->isActiveAndEnabled()) own = nullptr;
+  if (Selectable* sel = own) {
+    b.owner = sel;
+    b.ownerInteractable = b.interactable && sel->interactable;
+    if (auto* slider = dynamic_cast<Slider*>(sel)) slider->ApplyFill();
+  }
+  if (auto* rt = object.GetComponent<RectTransform>()) {
+    if (isRoot) {
+      rt->PlaceAsRoot(parent.rect);
+    } else {
+      const glm::vec3 local = object.transform().localScale();
+      const float press = own ? own->visualScale() : 1.0f;
+      rt->Place(parent.rect, parent.scale, glm::vec2(local) * press);
+    }
+    rt->MapToScreen(origin, unitsToPixels);
+    b.rect = rt->rect();
+    b.scale = rt->scale();
+    b.screenRect = rt->screenRect();
+    b.pixelScale = rt->pixelScale();
+  } else if (isRoot) {
+    b.screenRect = {origin.x + b.rect.x * unitsToPixels, origin.y - (b.rect.y + b.rect.w) * unitsToPixels,
+                    b.rect.z * unitsToPixels, b.rect.w * unitsToPixels};
+    b.pixelScale = unitsToPixels;
+  }
+  for (Graphic* g : object.GetComponents<Graphic>()) {
+    if (!g->isActiveAndEnabled()) continue;
+    Element e;
+    e.graphic = g;
+    if (b.owner && b.ownerInteractable) e.owner = b.owner;
+    e.hittable = g->raycastTarget && b.blocks && b.alpha > 0.0f;
+    e.draw.screenRect = b.screenRect;
+    e.draw.pixelScale = b.pixelScale;
+    e.draw.alpha = b.alpha;
+    e.draw.greyed = b.owner && !b.ownerInteractable;
+    e.draw.textures = &textures_;
+    elements_.push_back(std::move(e));
+  }
+  Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), b, origin, unitsToPixels, false);
+}
+
+const UiModule::Element* UiModule::Raycast(glm::vec2 screenPixel) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    if (!it->hittable || !it->graphic) continue;
+    if (Contains(it->draw.screenRect, screenPixel)) return &*it;
+  }
+  return nullptr;
+}
+
+void UiModule::HandlePointer() {
+  const glm::vec2 position = Input::pointerPosition();
+  if (Input::pointerDown()) {
+    if (Selectable* stale = pressed_.get()) stale->pressed_ = false;
+    pressed_.Reset();
+    const Element* hit = Raycast(Input::pointerPressPosition());
+    pressBeganOverUi = hit != nullptr;
+    if (hit && hit->owner) {
+      pressed_ = hit->owner;
+      pressed_->pressed_ = true;
+      pressed_->OnPointerDown(Input::pointerPressPosition());
+    }
+  }
+  Selectable* sel = pressed_.get();
+  if (!sel) return;
+  const bool released = Input::pointerUp() || !Input::pointerHeld();
+  if (!released) {
+    sel->OnPointerDrag(position);
+    return;
+  }
+  const Element* over = Raycast(position);
+  const bool inside = over && over->owner.get() == sel;
+  sel->pressed_ = false;
+  pressed_.Reset();
+  sel->OnPointerUp(position, inside);
+}
+
+void UiModule::Submit(Renderer& renderer) {
+  if (renderer_ != &renderer) {
+    const IconAtlas& icons = IconAtlas::Get();
+    textures_.icons = renderer.UploadTexture(icons.width(), icons.height(), 4, icons.pixels().data(), true);
+    const auto uploadFont = [&renderer](FontWeight weight) {
+      const Font& font = Font::Get(weight);
+      if (!font.loaded()) return TextureHandle{};  // the fallback font draws nothing
+      return renderer.UploadTexture(font.atlasWidth(), font.atlasHeight(), 1, font.AtlasPixels().data(), true);
+    };
+    textures_.fontRegular = uploadFont(FontWeight::Regular);
+    textures_.fontBold = uploadFont(FontWeight::Bold);
+    renderer_ = &renderer;
+  }
+  LayoutAll();
+  lastSprites.clear();
+  for (const Element& e : elements_)
+    if (const Graphic* g = e.graphic.get()) g->AppendSprites(e.draw, lastSprites);
+  for (const SpriteQuad& q : lastSprites) renderer.DrawSprite(q);
+}
+
+}  // namespace engine

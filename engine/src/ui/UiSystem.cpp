@@ -1,0 +1,44 @@
+#include "engine/ui/UiSystem.hpp"
+
+#include "ui/UiModule.hpp"
+
+namespace engine {
+
+void UiSystem::Submit(Renderer& renderer) { UiModule::Get().Submit(renderer); }
+
+void UiSystem::ReleaseTextures() {
+  if (UiModule* m = UiModule::Existing()) m->ReleaseTextures();
+}
+
+void UiSystem::SetWorldCamera(std::function<bool(UiCameraView&)> camera) {
+  UiModule::Get().worldCamera = std::move(camera);
+}
+
+void UiSystem::Layout() {
+  if (UiModule* m = UiModule::Existing()) m->LayoutAll();
+}
+
+Graphic* UiSystem::RaycastGraphic(glm::vec2 screenPixel) {
+  const UiModule* m = UiModule::Existing();
+  const UiModule::Element* hit = m ? m->Raycast(screenPixel) : nullptr;
+  return hit ? hit->graphic.get() : nullptr;
+}
+
+Selectable* UiSystem::RaycastSelectable(glm::vec2 screenPixel) {
+  const UiModule* m = UiModule::Existing();
+  const UiModule::Element* hit = m ? m->Raycast(screenPixel) : nullptr;
+  return hit ? hit->owner.get() : nullptr;
+}
+
+bool UiSystem::pressBeganOverUi() {
+  const UiModule* m = UiModule::Existing();
+  return m && m->pressBeganOverUi;
+}
+
+const std::vector<SpriteQuad>& UiSystem::lastSprites() {
+  static const std::vector<SpriteQuad> none;
+  const UiModule* m = UiModule::Existing();
+  return m ? m->lastSprites : none;
+}
+
+}  // namespace engine
