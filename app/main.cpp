@@ -7,6 +7,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "ui/UiGameComponents.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
                             "holds Scenes/catalogue.json", MENAGERIE_SRC_DIR);
     return kStartFailedExitCode;
   }
+  menagerie::RegisterUiGameComponents();
   engine::SceneManager::SetRoot(*source / "Scenes");
   engine::Resources::SetRoot(*source / "Resources");
   if (options.dataDir) engine::PreferenceStore::SetDataDirectory(*options.dataDir);

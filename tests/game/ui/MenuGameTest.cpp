@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/ui/UiGameFixture.hpp"
+#include "ui/MenuGame.hpp"
+#include "ui/UILevelUpPopUp.hpp"
+
+using namespace menagerie;
+using engine::Application;
+using ui_game_test::Show;
+
+namespace {
+
+class Hud : public ui_game_test::UiGameTest {
+protected:
+  void SetUp() override {
+    UiGameTest::SetUp();
+    PublisherWithoutAds();
+    hud = &Show<MenuGame>("UI/MenuGame");
+    Frame();
+  }
+  const std::string& cash() const { return hud->tCurrency->text; }
+  MenuGame* hud = nullptr;
+};
+
+bool IsPlainWholeNumber(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+struct CounterCase {
+  const char* name;
+  const char* shown;
+  int newValue;
+  /// The first number the label shows once the count has begun.
+  int countsFrom;
+  bool logsAnError;
+};
+
+class CashCounter : public Hud, public ::testing::WithParamInterface<CounterCase> {};
+
+}  // namespace
+
+TEST_P(CashCounter, CountsFromTheNumberOnScreenToTheNewAmountInATenthOfASecond) {
+  const CounterCase& c = GetParam();
+  hud->tCurrency->SetText(c.shown);
+  errors.clear();
+
+  hud->UpdateCurrency(c.newValue);
+  Application::Step(0.001f);
+  const int first = std::stoi(cash());
+  EXPECT_NEAR(first, c.countsFrom, std::abs(c.newValue - c.countsFrom) * 0.02 + 1);
+  for (int frame = 0; frame < 7; ++frame) {
+    Application::Step(0.016f);
+    EXPECT_TRUE(IsPlainWholeNumber(cash())) << "\"" << cash() << "\": whole numbers only, no separators";
+  }
+  EXPECT_EQ(cash(), std::to_string(c.newValue)) << "arrived after 0.1 s";
+  EXPECT_EQ(errors.size(), c.logsAnError ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, CashCounter,
+    ::testing::Values(CounterCase{"UpFromForty", "40", 1250, 40, false},
+                      CounterCase{"DownWhenSpending", "1250", 300, 1250, false},
+                      CounterCase{"NegativeShown", "-30", 10, -30, false},
+                      CounterCase{"SameNumber", "75", 75, 75, false},
+                      CounterCase{"WordsStartAtTheNewValue", "Cash", 500, 500, true},
+                      CounterCase{"GroupedDigitsAreNotANumber", "1,250", 2000, 2000, true},
+                      CounterCase{"EmptyLabel", "", 90, 90, true},
+                      CounterCase{"TrailingText", "40$", 90, 90, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hud, CashCounterStartsFromTheAuthoredNumber) {
+  EXPECT_TRUE(IsPlainWholeNumber(cash())) << "authored as \"" << cash() << "\"";
+}
+
+TEST_F(Hud, ASecondCountStartsFromWhatIsShownAndTheFirstIsLeftRunning) {
+  hud->tCurrency->SetText("0");
+  hud->UpdateCurrency(1000);
+  Application::Step(0.05f);
+  const int midway = std::stoi(cash());
+  ASSERT_GT(midway, 0);
+  ASSERT_LT(midway, 1000);
+
+  hud->UpdateCurrency(2000);
+  Application::Step(0.001f);
+  EXPECT_NEAR(std::stoi(cash()), midway, 30) << "from the number on screen, not from 1000";
+  Application::Advance(0.2f);
+  EXPECT_EQ(cash(), "2000");
+  EXPECT_TRUE(errors.empty());
+}
+
+namespace {
+
+/// One shortcut group: its registration call and its button.
+struct ShortcutCase {
+  const char* name;
+  void (MenuGame::*registerAction)(std::function<void()>);
+  engine::Ref<engine::Button> MenuGame::*button;
+  engine::Ref<engine::GameObject> MenuGame::*group;
+};
+
+class Shortcut : public Hud, public ::testing::WithParamInterface<ShortcutCase> {
+protected:
+  void Register(std::function<void()> action) { (hud->*GetParam().registerAction)(std::move(action)); }
+  engine::Button& button() { return *(hud->*GetParam().button); }
+  /// Shows the group as the zones do, and taps its button.
+  void Press() {
+    (hud->*GetParam().group)->SetActive(true);
+    Tap(button());
+  }
+};
+
+}  // namespace
+
+TEST_P(Shortcut, RunsOnlyTheActionOfTheZoneEnteredLast) {
+  std::vector<char> ran;
+  Register([&ran] { ran.push_back('A'); });
+  Register([&ran] { ran.push_back('B'); });
+  Press();
+  EXPECT_EQ(ran, std::vector<char>{'B'});
+}
+
+TEST_P(Shortcut, DoesNothingBeforeAnyZoneRegisteredOrWithAnEmptyAction) {
+  Press();
+  std::vector<char> ran;
+  Register([&ran] { ran.push_back('A'); });
+  Register({});
+  Press();
+  EXPECT_TRUE(ran.empty());
+}
+
+TEST_P(Shortcut, ARegistrationRemovesListenersAddedElsewhereToo) {
+  int stray = 0;
+  button().onClick.runtime.AddListener([&stray] { ++stray; });
+  int ran = 0;
+  Register([&ran] { ++ran; });
+  Press();
+  EXPECT_EQ(stray, 0);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_P(Shortcut, GroupsAreLeftAsTheZonesSetThem) {
+  EXPECT_FALSE((hud->*GetParam().group)->activeSelf()) << "authored hidden";
+  Register([] {});
+  EXPECT_FALSE((hud->*GetParam().group)->activeSelf()) << "registering alone shows nothing (empty bag)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, Shortcut,
+    ::testing::Values(ShortcutCase{"Enclosure", &MenuGame::OnClickEnclosureButton, &MenuGame::bButtonEnclosure,
+                                   &MenuGame::gButtonEnclosure},
+                      ShortcutCase{"Seller", &MenuGame::OnClickSellerButton, &MenuGame::bButtonSeller,
+                                   &MenuGame::gButtonSeller},
+                      ShortcutCase{"PaymentZone", &MenuGame::OnClickPaymentZoneButton, &MenuGame::bButtonPaymentZone,
+                                   &MenuGame::gButtonPaymentZone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CapacityCase {
+  const char* name;
+  int inBag;
+  int capacity;
+  const char* shown;
+};
+
+class CapacityText : public Hud, public ::testing::WithParamInterface<CapacityCase> {};
+
+}  // namespace
+
+TEST_P(CapacityText, ShowsCountSlashCapacity) {
+  hud->EnableStatusCapacity(GetParam().inBag, GetParam().capacity);
+  EXPECT_TRUE(hud->statusCapacity->activeSelf());
+  EXPECT_EQ(hud->tCapacity->text, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bags, CapacityText,
+                         ::testing::Values(CapacityCase{"PartlyFull", 2, 3, "2/3"}, CapacityCase{"Full", 3, 3, "3/3"},
+                                           CapacityCase{"EmptyJeep", 0, 15, "0/15"},
+                                           CapacityCase{"Large", 12, 100, "12/100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hud, CapacityPanelFollowsTheBagUntilItEmpties) {
+  EXPECT_FALSE(hud->statusCapacity->activeSelf()) << "authored hidden until a catch zone is active";
+  hud->EnableStatusCapacity(3, 3);
+  for (int left : {2, 1, 0}) hud->UpdateCapacityBag(left, 3);
+  EXPECT_EQ(hud->tCapacity->text, "0/3");
+  hud->DisableStatusCapacity();
+  EXPECT_FALSE(hud->statusCapacity->activeSelf());
+  hud->Hide();
+  hud->Display();
+  EXPECT_FALSE(hud->statusCapacity->activeSelf()) << "keeps its setting across hiding the HUD";
+}
+
+namespace {
+
+class LevelUpPopUps : public Hud {
+protected:
+  std::vector<UILevelUpPopUp*> popups() const { return hud->GetComponentsInChildren<UILevelUpPopUp>(); }
+};
+
+}  // namespace
+
+TEST_F(LevelUpPopUps, ShowTheNewLevelAndTheAnimalItUnlocks) {
+  keeperLevel = 3;
+  hud->InstantiateLevelUpPopUp();
+  ASSERT_EQ(popups().size(), 1u);
+  UILevelUpPopUp& popup = *popups()[0];
+  EXPECT_EQ(&popup.transform().parent()->gameObject(), &hud->gameObject()) << "a child of the HUD";
+  EXPECT_EQ(popup.tPlayerLevel->text, "3");
+  const InfoUIAnimal& expected = popup.DictionaryInfoUIAnimal.at(3);
+  EXPECT_EQ(popup.tAnimalName->text, expected.nameAnimal);
+  EXPECT_EQ(popup.iAnimal->icon, expected.sAnimal);
+}
+
+TEST_F(LevelUpPopUps, ALevelWithoutAnEntryKeepsTheAuthoredNameAndPicture) {
+  const auto& original = *engine::Resources::Load("UI/LevelUpPopUp")->GetComponent<UILevelUpPopUp>();
+  keeperLevel = 9999;
+  ASSERT_FALSE(original.DictionaryInfoUIAnimal.contains(keeperLevel));
+  hud->InstantiateLevelUpPopUp();
+  ASSERT_EQ(popups().size(), 1u);
+  EXPECT_EQ(popups()[0]->tPlayerLevel->text, "9999");
+  EXPECT_EQ(popups()[0]->tAnimalName->text, original.tAnimalName->text);
+  EXPECT_EQ(popups()[0]->iAnimal->icon, original.iAnimal->icon);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LevelUpPopUps, StackAndEachContinueButtonClosesOnlyItsOwn) {
+  keeperLevel = 1;
+  hud->InstantiateLevelUpPopUp();
+  keeperLevel = 2;
+  hud->InstantiateLevelUpPopUp();
+  ASSERT_EQ(popups().size(), 2u);
+  UILevelUpPopUp* older = popups()[0];
+  UILevelUpPopUp* newer = popups()[1];
+  EXPECT_EQ(older->tPlayerLevel->text, "1");
+  EXPECT_EQ(newer->tPlayerLevel->text, "2");
+
+  Tap(*newer->btnContinue);
+  ASSERT_EQ(popups().size(), 1u) << "the one on top took the tap";
+  EXPECT_EQ(popups()[0], older);
+  Tap(*older->btnContinue);
+  EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(LevelUpPopUps, AreHiddenAndShownWithTheHud) {
+  keeperLevel = 4;
+  hud->InstantiateLevelUpPopUp();
+  hud->Hide();
+  const auto all = hud->GetComponentsInChildren<UILevelUpPopUp>(true);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_FALSE(all[0]->gameObject().activeInHierarchy());
+  hud->Display();
+  EXPECT_TRUE(all[0]->gameObject().activeInHierarchy());
+}

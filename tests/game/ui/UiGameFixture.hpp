@@ -1,0 +1,80 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/GameFixture.hpp"
+#include "publisher/PublisherConfig.hpp"
+#include "ui/GameLink.hpp"
+#include "ui/UiGameComponents.hpp"
+
+namespace ui_game_test {
+
+/// A live copy of the screen template at `path`, and its component `T`.
+template <class T>
+T& Show(const std::string& path) {
+  const engine::GameObject* original = engine::Resources::Load(path);
+  EXPECT_NE(original, nullptr) << path;
+  return *engine::Instantiate(*original).GetComponent<T>();
+}
+
+/// The game's registry and publisher on a portrait screen, the screens' requests to the game
+/// controller recorded, and the keeper's level set by the test.
+class UiGameTest : public testing_support::GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::Application::SetScreenSize(1248, 2688);
+    menagerie::RegisterUiGameComponents();
+    menagerie::GameLink::SetStateHandler([this](menagerie::ScreenState s) { requests.push_back(s); });
+    menagerie::GameLink::SetKeeperLevelSource([this] { return keeperLevel; });
+  }
+  void TearDown() override {
+    menagerie::GameLink::SetStateHandler({});
+    menagerie::GameLink::SetKeeperLevelSource({});
+    GameTest::TearDown();
+  }
+
+  /// Ads that show on every request after the run's first, closing by themselves after
+  /// `countdown` real seconds.
+  menagerie::KLManager& PublisherWithAdsDue(float countdown = 2.0f) {
+    menagerie::PublisherConfig config;
+    config.interstitialIntervalSeconds = 0.0f;
+    config.adCountdownSeconds = countdown;
+    config.closeWhenCountdownEnds = true;
+    auto& publisher = CreatePublisher(config);
+    publisher.adsManager().ShowInterstitial({});
+    return publisher;
+  }
+  /// Ads that are never shown: every request continues at once.
+  menagerie::KLManager& PublisherWithoutAds() {
+    menagerie::PublisherConfig config;
+    config.interstitialEnabled = false;
+    return CreatePublisher(config);
+  }
+
+  static void Frame() { engine::Application::Step(1.0f / 60.0f); }
+  /// A finger pressing and lifting on the centre of `button`, one frame each.
+  static void Tap(const engine::Button& button) {
+    engine::UiSystem::Layout();
+    const glm::vec4 r = button.GetComponent<engine::RectTransform>()->screenRect();
+    const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    engine::Input::InjectPointer(centre, true);
+    Frame();
+    engine::Input::InjectPointer(centre, false);
+    Frame();
+  }
+
+  std::vector<menagerie::ScreenState> requests;
+  int keeperLevel = 0;
+};
+
+}  // namespace ui_game_test

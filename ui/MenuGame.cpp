@@ -1,0 +1,100 @@
+#include "ui/MenuGame.hpp"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/GameLink.hpp"
+#include "ui/UILevelUpPopUp.hpp"
+
+namespace menagerie {
+namespace {
+
+std::optional<int> ParseWholeNumber(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void MenuGame::Fields(engine::FieldList& f) {
+  AMenu::Fields(f);
+  f("bBack", &MenuGame::bBack)("gButtonJeep", &MenuGame::gButtonJeep)("tCurrency", &MenuGame::tCurrency)(
+      "tLevel", &MenuGame::tLevel)("levelUpPopUpTemplate", &MenuGame::levelUpPopUpTemplate)(
+      "gButtonEnclosure", &MenuGame::gButtonEnclosure)("bButtonEnclosure", &MenuGame::bButtonEnclosure)(
+      "gButtonSeller", &MenuGame::gButtonSeller)("bButtonSeller", &MenuGame::bButtonSeller)(
+      "gButtonPaymentZone", &MenuGame::gButtonPaymentZone)("bButtonPaymentZone", &MenuGame::bButtonPaymentZone)(
+      "statusCapacity", &MenuGame::statusCapacity)("tCapacity", &MenuGame::tCapacity);
+}
+
+void MenuGame::Start() {
+  if (bBack) bBack->onClick.runtime.AddListener(this, &MenuGame::OnClickBack);
+}
+
+void MenuGame::OnClickBack() { GameLink::LeaveScreenFor(klManager(), ScreenState::Home); }
+
+void MenuGame::UpdateCurrency(int newValue) {
+  engine::Text* label = tCurrency.get();
+  if (!label) return;
+  int from = newValue;
+  if (const auto shown = ParseWholeNumber(label->text)) {
+    from = *shown;
+  } else {
+    engine::Debug::LogError("MenuGame \"{}\": the cash label shows \"{}\", not a whole number; it jumps to {}",
+                            name(), label->text, newValue);
+  }
+  engine::Tweens::Counter(*label, from, newValue, CURRENCY_COUNT_SECONDS,
+                          [label](const std::string& text) { label->SetText(text); }, false);
+}
+
+void MenuGame::ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action) {
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.runtime.AddListener([action = std::move(action)] {
+    if (action) action();
+  });
+}
+
+void MenuGame::OnClickEnclosureButton(std::function<void()> action) {
+  ReplaceClickListener(bButtonEnclosure, std::move(action));
+}
+
+void MenuGame::OnClickSellerButton(std::function<void()> action) {
+  ReplaceClickListener(bButtonSeller, std::move(action));
+}
+
+void MenuGame::OnClickPaymentZoneButton(std::function<void()> action) {
+  ReplaceClickListener(bButtonPaymentZone, std::move(action));
+}
+
+void MenuGame::InstantiateLevelUpPopUp() {
+  if (!levelUpPopUpTemplate) return;
+  engine::Instantiate(levelUpPopUpTemplate->gameObject(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                      &transform());
+}
+
+void MenuGame::EnableStatusCapacity(int animalsInBag, int maximumCapacity) {
+  if (statusCapacity) statusCapacity->SetActive(true);
+  UpdateCapacityBag(animalsInBag, maximumCapacity);
+}
+
+void MenuGame::UpdateCapacityBag(int animalsInBag, int maximumCapacity) {
+  if (tCapacity) tCapacity->SetText(fmt::format("{}/{}", animalsInBag, maximumCapacity));
+}
+
+void MenuGame::DisableStatusCapacity() {
+  if (statusCapacity) statusCapacity->SetActive(false);
+}
+
+}  // namespace menagerie

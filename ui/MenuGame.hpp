@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+
+#include "core/AMenu.hpp"
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace menagerie {
+
+class UILevelUpPopUp;
+
+/// The in-play HUD: cash counter, keeper level, home button, the three contextual shortcut
+/// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
+/// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
+/// through the game controller and switch its groups on and off; nothing here hides them.
+class MenuGame : public AMenu {
+public:
+  engine::Ref<engine::Button> bBack;
+  /// Switched on while the jeep, keeper inside, stands in its parking area; its click is bound
+  /// in the scene to the jeep's exit.
+  engine::Ref<engine::GameObject> gButtonJeep;
+  /// Always a decimal integer without separators: the counter starts from what it shows.
+  engine::Ref<engine::Text> tCurrency;
+  /// Written by the keeper whenever its level is set.
+  engine::Ref<engine::Text> tLevel;
+  engine::Ref<UILevelUpPopUp> levelUpPopUpTemplate;
+  engine::Ref<engine::GameObject> gButtonEnclosure;
+  engine::Ref<engine::Button> bButtonEnclosure;
+  engine::Ref<engine::GameObject> gButtonSeller;
+  engine::Ref<engine::Button> bButtonSeller;
+  engine::Ref<engine::GameObject> gButtonPaymentZone;
+  engine::Ref<engine::Button> bButtonPaymentZone;
+  engine::Ref<engine::GameObject> statusCapacity;
+  engine::Ref<engine::Text> tCapacity;
+
+  /// Seconds the cash counter takes to reach a new amount.
+  static constexpr float CURRENCY_COUNT_SECONDS = 0.1f;
+
+  static void Fields(engine::FieldList& f);
+
+  void Start() override;
+
+  /// Counts tCurrency from the number it shows now to `newValue`. Earlier counts still running
+  /// are left to finish. A label that does not show a whole number is an authoring fault: it is
+  /// logged once per call and the count starts at `newValue`.
+  void UpdateCurrency(int newValue);
+
+  /// Make `action` the only click listener of their shortcut button (an empty action makes
+  /// the button do nothing), so the button runs the action of the zone entered last.
+  void OnClickEnclosureButton(std::function<void()> action);
+  void OnClickSellerButton(std::function<void()> action);
+  void OnClickPaymentZoneButton(std::function<void()> action);
+
+  /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
+  void InstantiateLevelUpPopUp();
+
+  /// Shows the capacity panel with the bag's count, then keeps its text ("2/3": animals in the
+  /// bag, those still under their catch countdown included, and the bag's capacity).
+  void EnableStatusCapacity(int animalsInBag, int maximumCapacity);
+  void UpdateCapacityBag(int animalsInBag, int maximumCapacity);
+  void DisableStatusCapacity();
+
+private:
+  static void ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action);
+  void OnClickBack();
+};
+
+}  // namespace menagerie

@@ -1,0 +1,36 @@
+#include "ui/UILevelUpPopUp.hpp"
+
+#include <string>
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/GameLink.hpp"
+
+namespace menagerie {
+
+void UILevelUpPopUp::Fields(engine::FieldList& f) {
+  KLBehaviour::Fields(f);
+  f("iAnimal", &UILevelUpPopUp::iAnimal)("tAnimalName", &UILevelUpPopUp::tAnimalName)(
+      "tPlayerLevel", &UILevelUpPopUp::tPlayerLevel)("btnContinue", &UILevelUpPopUp::btnContinue)(
+      "DictionaryInfoUIAnimal", &UILevelUpPopUp::DictionaryInfoUIAnimal);
+}
+
+void UILevelUpPopUp::Awake() {
+  KLBehaviour::Awake();
+  if (btnContinue) btnContinue->onClick.runtime.AddListener(this, &UILevelUpPopUp::Close);
+}
+
+void UILevelUpPopUp::OnEnable() {
+  const int level = GameLink::KeeperLevel();
+  if (tPlayerLevel) tPlayerLevel->SetText(std::to_string(level));
+  const auto entry = DictionaryInfoUIAnimal.find(level);
+  if (entry == DictionaryInfoUIAnimal.end()) return;
+  if (tAnimalName) tAnimalName->SetText(entry->second.nameAnimal);
+  if (iAnimal) iAnimal->icon = entry->second.sAnimal;
+}
+
+void UILevelUpPopUp::Close() { engine::Destroy(gameObject()); }
+
+}  // namespace menagerie
