@@ -104,18 +104,19 @@ namespace {
 /// One shortcut group: its registration call and its button.
 struct ShortcutCase {
   const char* name;
-  void (MenuGame::*registerAction)(std::function<void()>);
-  engine::Ref<engine::Button> MenuGame::*button;
-  engine::Ref<engine::GameObject> MenuGame::*group;
+  std::function<void(MenuGame&, std::function<void()>)> registerAction;
+  std::function<engine::Button&(MenuGame&)> button;
+  std::function<engine::GameObject&(MenuGame&)> group;
 };
 
 class Shortcut : public Hud, public ::testing::WithParamInterface<ShortcutCase> {
 protected:
-  void Register(std::function<void()> action) { (hud->*GetParam().registerAction)(std::move(action)); }
-  engine::Button& button() { return *(hud->*GetParam().button); }
+  void Register(std::function<void()> action) { GetParam().registerAction(*hud, std::move(action)); }
+  engine::Button& button() { return GetParam().button(*hud); }
+  engine::GameObject& group() { return GetParam().group(*hud); }
   /// Shows the group as the zones do, and taps its button.
   void Press() {
-    (hud->*GetParam().group)->SetActive(true);
+    group().SetActive(true);
     Tap(button());
   }
 };
@@ -150,19 +151,23 @@ TEST_P(Shortcut, ARegistrationRemovesListenersAddedElsewhereToo) {
 }
 
 TEST_P(Shortcut, GroupsAreLeftAsTheZonesSetThem) {
-  EXPECT_FALSE((hud->*GetParam().group)->activeSelf()) << "authored hidden";
+  EXPECT_FALSE(group().activeSelf()) << "authored hidden";
   Register([] {});
-  EXPECT_FALSE((hud->*GetParam().group)->activeSelf()) << "registering alone shows nothing (empty bag)";
+  EXPECT_FALSE(group().activeSelf()) << "registering alone shows nothing (empty bag)";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, Shortcut,
-    ::testing::Values(ShortcutCase{"Enclosure", &MenuGame::OnClickEnclosureButton, &MenuGame::bButtonEnclosure,
-                                   &MenuGame::gButtonEnclosure},
-                      ShortcutCase{"Seller", &MenuGame::OnClickSellerButton, &MenuGame::bButtonSeller,
-                                   &MenuGame::gButtonSeller},
-                      ShortcutCase{"PaymentZone", &MenuGame::OnClickPaymentZoneButton, &MenuGame::bButtonPaymentZone,
-                                   &MenuGame::gButtonPaymentZone}),
+    ::testing::Values(
+        ShortcutCase{"Enclosure", [](MenuGame& m, auto action) { m.OnClickEnclosureButton(std::move(action)); },
+                     [](MenuGame& m) -> engine::Button& { return *m.bButtonEnclosure; },
+                     [](MenuGame& m) -> engine::GameObject& { return *m.gButtonEnclosure; }},
+        ShortcutCase{"Seller", [](MenuGame& m, auto action) { m.OnClickSellerButton(std::move(action)); },
+                     [](MenuGame& m) -> engine::Button& { return *m.bButtonSeller; },
+                     [](MenuGame& m) -> engine::GameObject& { return *m.gButtonSeller; }},
+        ShortcutCase{"PaymentZone", [](MenuGame& m, auto action) { m.OnClickPaymentZoneButton(std::move(action)); },
+                     [](MenuGame& m) -> engine::Button& { return *m.bButtonPaymentZone; },
+                     [](MenuGame& m) -> engine::GameObject& { return *m.gButtonPaymentZone; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
