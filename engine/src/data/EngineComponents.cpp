@@ -1,5 +1,7 @@
 #include "engine/data/EngineComponents.hpp"
 
+#include "engine/render/RenderComponents.hpp"
+
 namespace engine {
 
 void RegisterEngineComponents() {
@@ -8,6 +10,7 @@ void RegisterEngineComponents() {
   if (registered) return;
   registered = true;
   // Each engine area with authored components adds its `Register<Area>Components();` call here.
+  RegisterRenderComponents();
 }
 
 }  // namespace engine
