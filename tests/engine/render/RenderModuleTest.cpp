@@ -38,9 +38,15 @@ TEST_F(RenderModuleTest, DashedLineIsDrawnOnlyWhileEnabled) {
   line.SetEnabled(false);
   EXPECT_EQ(Frame().unlitDrawCalls, 0);
   line.SetEnabled(true);
-  line.dashLength = 0.0f;  // no dashes, with an error from the dash maths
+  EXPECT_EQ(Frame().unlitDrawCalls, 1);
+
+  line.dashLength = 0.0f;
   EXPECT_EQ(Frame().unlitDrawCalls, 0);
-  EXPECT_FALSE(errors.empty());
+  Frame();
+  ASSERT_EQ(errors.size(), 1u) << "reported once, not every frame";
+  EXPECT_NE(errors[0].find("Guide"), std::string::npos) << errors[0];
+  line.dashLength = 0.5f;
+  EXPECT_EQ(Frame().unlitDrawCalls, 1);
 }
 
 TEST_F(RenderModuleTest, WithoutACameraOnlyTheSubmittersDraw) {

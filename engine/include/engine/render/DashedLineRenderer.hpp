@@ -8,6 +8,8 @@ namespace engine {
 
 /// A dashed line painted on the ground between two world points (the guide from the keeper to
 /// the next goal). Disable it to hide the line; animate dashOffset to make the dashes run.
+/// Values that make no pattern (a dash of 0 or less, a negative gap, anything not finite) draw
+/// nothing and are reported once, until they change to good ones.
 class DashedLineRenderer : public Renderable {
 public:
   /// World metres; the object's own transform does not move the line.
@@ -32,6 +34,9 @@ public:
         "gapLength", &DashedLineRenderer::gapLength)("dashOffset", &DashedLineRenderer::dashOffset)(
         "color", &DashedLineRenderer::color);
   }
+
+private:
+  bool reported_ = false;
 };
 
 }  // namespace engine
