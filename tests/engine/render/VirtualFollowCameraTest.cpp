@@ -13,6 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kShakeMetres = 0.2f;
 const glm::vec3 kOffset(0.0f, 10.0f, -8.0f);
 
 class FollowTest : public render_test::RenderTest {
@@ -40,6 +41,7 @@ protected:
     Random::InitState(99);
     auto& v = MakeFollow(glm::vec3(0.0f));
     v.noiseAmplitudeGain = gain;
+    v.noisePositionAmplitude = kShakeMetres;
     std::vector<glm::vec3> positions;
     for (int i = 0; i < 60; ++i) {
       Application::Step(kFrame);
@@ -157,7 +159,7 @@ TEST_F(FollowTest, TheHighestPriorityDrivesTheCameraAndOthersKeepTracking) {
 TEST_F(FollowTest, NoiseShakesTheViewWithinItsAmplitudeAndRepeatsWithTheSeed) {
   std::vector<glm::vec3> base;
   const auto shaken = ShakeRun(2.0f, &base);
-  const float bound = 2.0f * VirtualFollowCamera().noisePositionAmplitude * std::sqrt(3.0f);
+  const float bound = 2.0f * kShakeMetres * std::sqrt(3.0f);
   float largest = 0.0f;
   for (std::size_t i = 0; i < shaken.size(); ++i) {
     EXPECT_EQ(base[i], kOffset) << "the virtual camera's own pose stays unshaken";
@@ -172,4 +174,17 @@ TEST_F(FollowTest, NoiseShakesTheViewWithinItsAmplitudeAndRepeatsWithTheSeed) {
   TearDown();
   SetUp();
   for (const glm::vec3& p : ShakeRun(0.0f)) EXPECT_EQ(p, kOffset) << "gain 0 holds still";
+}
+
+TEST_F(FollowTest, ShakeOnTheCameraObjectItselfDoesNotCreepIntoTheFollow) {
+  auto& v = camera->gameObject().AddComponent<VirtualFollowCamera>();
+  v.follow = target;
+  v.followOffset = kOffset;
+  v.damping = glm::vec3(0.5f);
+  v.noiseAmplitudeGain = 3.0f;
+  for (int i = 0; i < 120; ++i) {
+    Application::Step(kFrame);
+    ASSERT_LT(glm::length(v.dampedPosition() - kOffset), 1e-5f) << "frame " << i;
+  }
+  EXPECT_GT(glm::length(CameraPosition() - kOffset), 1e-3f) << "the view itself shakes";
 }
