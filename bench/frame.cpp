@@ -117,7 +117,8 @@ void BM_ParkFrame(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.SetLabel(animals.front() == "Keeper" ? "no animal models yet: the keeper stands in"
                                              : std::to_string(animals.size()) + " animal models");
-  if (animated)
+  static bool printed = false;  // the library calls the benchmark several times
+  if (animated && !printed && (printed = true))
     std::printf("draw calls %d (lit %d, shadow %d, unlit %d) for %d part meshes: %s\n", stats.drawCalls,
               stats.litDrawCalls, stats.shadowDrawCalls, stats.unlitDrawCalls, meshes,
               stats.litDrawCalls <= meshes && stats.shadowDrawCalls <= meshes ? "at most one per mesh and pass"

@@ -29,8 +29,10 @@ struct RenderModuleState;
 /// submitters draw.
 ///
 /// It starts headless: the renderer makes no OpenGL call but still batches and counts the draws
-/// (lastFrameStats), so tests see what a window would show. The module is made on first use and
-/// removed by Application::Reset, which frees every uploaded mesh.
+/// (lastFrameStats), so tests see what a window would show. The viewport is always
+/// Application::screenWidth x screenHeight; windowed, the application keeps that equal to the
+/// framebuffer size. The module is made on first use and removed by Application::Reset, which
+/// frees every uploaded mesh.
 class RenderModule final : public EngineModule {
 public:
   static constexpr int kOrder = 1000;
