@@ -12,6 +12,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 const glm::vec4 kWhite(1.0f);
 const glm::vec4 kDetail(0.8f, 0.8f, 0.8f, 1.0f);
+const glm::vec4 kFeature(0.12f, 0.08f, 0.06f, 1.0f);
 
 glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.0f), {x, y, z}); }
 glm::mat4 FacingZ() { return glm::rotate(glm::mat4(1.0f), kPi * 0.5f, {1, 0, 0}); }
@@ -36,6 +37,23 @@ void Star(MeshBuilder& b) {
   for (int i = 0; i < kPoints * 2; ++i) b.Triangle(identity, glm::vec3(0.0f), corner(i), corner(i + 1), kWhite);
 }
 
+// A round face towards +Z; the mouth curves up (smile > 0) or down.
+void Face(MeshBuilder& b, float smile) {
+  b.Cylinder(FacingZ(), 0.5f, 0.5f, 0.12f, 16, kWhite);
+  for (float x : {-0.17f, 0.17f}) b.Sphere(At(x, 0.12f, 0.06f), 0.07f, 0, kFeature);
+  // The mouth is a row of short bars along a parabola whose ends rise for a smile.
+  auto mouth = [smile](float u) { return glm::vec2(0.22f * u, -0.17f + smile * 0.08f * u * u); };
+  constexpr int kSegments = 5;
+  for (int i = 0; i < kSegments; ++i) {
+    const glm::vec2 a = mouth(-1.0f + 2.0f * static_cast<float>(i) / kSegments);
+    const glm::vec2 c = mouth(-1.0f + 2.0f * static_cast<float>(i + 1) / kSegments);
+    const glm::vec2 mid = 0.5f * (a + c);
+    const glm::vec2 d = c - a;
+    b.Box(At(mid.x, mid.y, 0.065f) * glm::rotate(glm::mat4(1.0f), std::atan2(d.y, d.x), {0, 0, 1}),
+          {glm::length(d) + 0.02f, 0.045f, 0.02f}, kFeature, 0.0f);
+  }
+}
+
 }  // namespace
 
 void BuildParticleMesh(ParticleShape shape, MeshData& out) {
@@ -57,6 +75,9 @@ void BuildParticleMesh(ParticleShape shape, MeshData& out) {
       b.Cylinder(FacingZ(), 0.5f, 0.5f, 0.1f, 14, kWhite);
       b.Ring(At(0.0f, 0.0f, 0.051f) * FacingZ(), 0.32f, 0.4f, 0.004f, 14, kDetail);
       break;
+    case ParticleShape::Confetti: b.Box(glm::mat4(1.0f), {0.5f, 1.0f, 0.02f}, kWhite, 0.0f); break;
+    case ParticleShape::Smiley: Face(b, 1.0f); break;
+    case ParticleShape::Frowny: Face(b, -1.0f); break;
     case ParticleShape::Model: break;
   }
 }
@@ -70,6 +91,9 @@ const char* ParticleMeshKey(ParticleShape shape) {
     case ParticleShape::Star: return "particle/Star";
     case ParticleShape::Banknote: return "particle/Banknote";
     case ParticleShape::Coin: return "particle/Coin";
+    case ParticleShape::Confetti: return "particle/Confetti";
+    case ParticleShape::Smiley: return "particle/Smiley";
+    case ParticleShape::Frowny: return "particle/Frowny";
     case ParticleShape::Model: break;
   }
   return "particle/Model";

@@ -30,6 +30,12 @@ glm::vec3 InCone(float spreadDegrees) {
   return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
 }
 
+const glm::quat kTurnAround = glm::angleAxis(kTau * 0.5f, glm::vec3(0, 1, 0));
+
+bool FacesCamera(ParticleShape shape) {
+  return shape == ParticleShape::Quad || shape == ParticleShape::Smiley || shape == ParticleShape::Frowny;
+}
+
 glm::vec3 RandomAxis() {
   const glm::vec3 v = Random::insideUnitSphere();
   const float length = glm::length(v);
@@ -88,7 +94,7 @@ void ParticleEffect::Emit(int count) {
     p.position = origin + Random::insideUnitSphere() * emitRadius;
     p.velocity = rotation * InCone(spreadAngle) * Random::Range(speedMin, speedMax);
     p.spinAxis = RandomAxis();
-    p.angle = Random::Range(0.0f, kTau);
+    p.angle = spin != 0.0f ? Random::Range(0.0f, kTau) : 0.0f;
     p.spinRate = glm::radians(Random::Range(-spin, spin));
     p.age = 0.0f;
     p.lifetime = std::max(Random::Range(lifetimeMin, lifetimeMax), 1e-3f);
@@ -101,9 +107,9 @@ void ParticleEffect::Emit(int count) {
 glm::mat4 ParticleEffect::MatrixOf(const Particle& p, const glm::quat& cameraRotation) const {
   const float life = p.age / p.lifetime;
   const float size = startSize + (endSize - startSize) * life;
-  const glm::quat turn = shape == ParticleShape::Quad
-                             ? cameraRotation * glm::angleAxis(p.angle, glm::vec3(0, 0, 1))
-                             : glm::angleAxis(p.angle, p.spinAxis);
+  // Billboards turn their front (+Z) towards the camera, then spin in the screen's plane.
+  const glm::quat turn = FacesCamera(shape) ? cameraRotation * kTurnAround * glm::angleAxis(p.angle, glm::vec3(0, 0, 1))
+                                            : glm::angleAxis(p.angle, p.spinAxis);
   return glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(turn) *
          glm::scale(glm::mat4(1.0f), glm::vec3(size));
 }

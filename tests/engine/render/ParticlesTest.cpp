@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ParticleDraws,
                                            DrawCase{"LitBanknotes", ParticleShape::Banknote, true},
                                            DrawCase{"LitCoins", ParticleShape::Coin, true},
                                            DrawCase{"LitCubes", ParticleShape::Cube, true},
-                                           DrawCase{"UnlitPuffs", ParticleShape::Sphere, false}),
+                                           DrawCase{"UnlitPuffs", ParticleShape::Sphere, false},
+                                           DrawCase{"UnlitConfetti", ParticleShape::Confetti, false},
+                                           DrawCase{"LitSmileys", ParticleShape::Smiley, true},
+                                           DrawCase{"UnlitFrownies", ParticleShape::Frowny, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ParticlesTest, ModelShapeDrawsEveryPartOfTheModelAndRefusesUnknownNames) {

@@ -13,9 +13,11 @@ namespace engine {
 
 /// What each particle looks like. The built-in shapes are about one metre across before the
 /// particle's size, white so that its colour shows; a Model keeps its own size times the
-/// particle's size and colours only its tinted parts. A Quad always faces the camera, the other
-/// shapes tumble.
-enum class ParticleShape { Quad, Cube, Sphere, Heart, Star, Banknote, Coin, Model };
+/// particle's size and colours only its tinted parts. Quad, Smiley and Frowny always face the
+/// camera and spin in the screen's plane; the other shapes tumble. Confetti is a thin strip;
+/// Smiley and Frowny are faces with dark features (the emoji over a visitor's head). With a
+/// spin of 0 every shape keeps its upright pose.
+enum class ParticleShape { Quad, Cube, Sphere, Heart, Star, Banknote, Coin, Confetti, Smiley, Frowny, Model };
 
 template <>
 struct EnumNames<ParticleShape> {
@@ -23,7 +25,9 @@ struct EnumNames<ParticleShape> {
       {ParticleShape::Quad, "Quad"},         {ParticleShape::Cube, "Cube"},
       {ParticleShape::Sphere, "Sphere"},     {ParticleShape::Heart, "Heart"},
       {ParticleShape::Star, "Star"},         {ParticleShape::Banknote, "Banknote"},
-      {ParticleShape::Coin, "Coin"},         {ParticleShape::Model, "Model"}};
+      {ParticleShape::Coin, "Coin"},         {ParticleShape::Confetti, "Confetti"},
+      {ParticleShape::Smiley, "Smiley"},     {ParticleShape::Frowny, "Frowny"},
+      {ParticleShape::Model, "Model"}};
 };
 
 /// Particles thrown out of the object's position into a cone around its up axis, falling under
@@ -60,7 +64,8 @@ public:
   float gravity = 9.8f;
   /// Fraction of the speed lost per second.
   float drag = 0.0f;
-  /// Largest tumbling rate, degrees per second.
+  /// Largest tumbling rate, degrees per second; particles also start at a random angle unless
+  /// it is 0.
   float spin = 180.0f;
   bool destroyWhenDone = true;
 
