@@ -34,17 +34,14 @@ public:
   }
 };
 
-// The animals of the library (whatever four-legged, bird, waddling and hopping models it has);
-// the keeper stands in when it has none.
+// The animals of the library: its four-legged, bird and waddling models.
 std::vector<std::string> AnimalModels() {
   std::vector<std::string> names;
   for (const std::string& name : engine::ModelLibrary::Names()) {
     const engine::Rig rig = engine::ModelLibrary::Find(name)->rig;
-    if (rig == engine::Rig::Quadruped || rig == engine::Rig::Bird || rig == engine::Rig::Waddle ||
-        rig == engine::Rig::Hopper)
+    if (rig == engine::Rig::Quadruped || rig == engine::Rig::Bird || rig == engine::Rig::Waddle)
       names.push_back(name);
   }
-  if (names.empty()) names.push_back("Keeper");
   return names;
 }
 
