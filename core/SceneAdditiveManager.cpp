@@ -93,7 +93,7 @@ engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int bui
   KeepAcrossSceneLoad();
   if (loadingScreen) loadingScreen->SetActive(true);
   std::shared_ptr<bool> shown = StartFade(1.0f);
-  co_await engine::WaitUntil([shown] { return *shown; });
+  while (!*shown) co_await engine::NextFrame();
 
   const bool byIndex = buildIndex >= 0;
   engine::AsyncOperation load =
@@ -104,7 +104,7 @@ engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int bui
   while (!load.isDone()) co_await engine::NextFrame();
 
   std::shared_ptr<bool> hidden = StartFade(0.0f);
-  co_await engine::WaitUntil([hidden] { return *hidden; });
+  while (!*hidden) co_await engine::NextFrame();
   if (loadingScreen) loadingScreen->SetActive(false);
   if (Instance() != this) {
     if (loadingScreen) engine::Destroy(RootOf(*loadingScreen));
