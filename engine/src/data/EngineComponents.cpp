@@ -4,6 +4,7 @@
 #include "engine/input/InputComponents.hpp"
 #include "engine/nav/NavComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/UiComponents.hpp"
 
 namespace engine {
@@ -17,6 +18,7 @@ void RegisterEngineComponents() {
   RegisterNavComponents();
   RegisterAnimComponents();
   RegisterPhysicsComponents();
+  RegisterRenderComponents();
   RegisterUiComponents();
   RegisterInputComponents();
 }

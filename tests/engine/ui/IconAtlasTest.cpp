@@ -5,6 +5,7 @@
 
 #include "engine/ui/IconAtlas.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST(IconAtlas, HasEveryIconTheGameNames) {
 class IconFileTest : public testing_support::EngineTest {
 protected:
   std::filesystem::path Write(const std::string& json) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "icons_test.json";
+    // A folder of the test's own: ctest runs the cases of this suite side by side.
+    const auto path = dir_.Path() / "icons_test.json";
     std::ofstream(path) << json;
     return path;
   }
@@ -43,6 +45,7 @@ protected:
       if (e.find(words) != std::string::npos) return true;
     return false;
   }
+  testing_support::TempDir dir_{"menagerie-icons"};
 };
 
 TEST_F(IconFileTest, BadShapesAreNamedAndLeftOut) {

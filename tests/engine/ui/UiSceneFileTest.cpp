@@ -4,6 +4,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "support/TempDir.hpp"
 
 namespace ui_test {
 namespace {
@@ -24,14 +25,14 @@ protected:
       return true;
     }();
     (void)registered;
-    folder = std::filesystem::path(::testing::TempDir()) / "ui_scene_file";
-    std::filesystem::create_directories(folder);
     engine::Resources::SetRoot(folder);
   }
   void WriteTemplate(const std::string& name, const std::string& json) {
     std::ofstream(folder / (name + ".json")) << json;
   }
-  std::filesystem::path folder;
+  // A folder of the test's own: ctest runs the cases side by side.
+  testing_support::TempDir dir{"menagerie-ui-scene"};
+  std::filesystem::path folder = dir.Path();
 };
 
 TEST_F(UiSceneFileTest, AuthoredButtonCallsTheBoundMethod) {
