@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "core/UpgradeLevelLoader.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/data/SceneManager.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/CoreSceneFixture.hpp"
@@ -311,3 +315,45 @@ TEST_P(CurrencyArithmetic, WritesThroughAndTellsTheHud) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, CurrencyArithmetic, ::testing::ValuesIn(kCurrencyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class SceneMenu : public AMenu {};
+
+/// A map scene as authored: save store, map loader over two templates, five menus and the
+/// controller wired to them by reference.
+class AuthoredRunTest : public testing_support::GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    engine::ComponentRegistry::Register<SceneMenu>();
+    const auto run = std::filesystem::path(MENAGERIE_TEST_FIXTURES) / "game" / "Run";
+    engine::SceneManager::SetRoot(run / "Scenes");
+    engine::Resources::SetRoot(run / "Resources");
+    CreatePublisher();
+  }
+  static bool Shown(const char* menu) { return engine::Scene::Find(std::string("Menus/") + menu)->activeSelf(); }
+};
+
+}  // namespace
+
+TEST_F(AuthoredRunTest, OpeningTheSceneBuildsItsParkAndAWinMovesToTheNextTemplate) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Park")) << errors.front();
+  engine::Application::Step(1.0f / 60.0f);
+  Game* g = KLBehaviour::GAME.As<Game>();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->state(), States::Home);
+  ASSERT_TRUE(g->map);
+  EXPECT_EQ(g->map->gameObject().name(), "Park0(Clone)");
+  EXPECT_TRUE(Shown("Home"));
+  for (const char* hidden : {"Hud", "Lose", "Win", "Upgrade"}) EXPECT_FALSE(Shown(hidden)) << hidden;
+
+  g->SetState(States::Playing);
+  EXPECT_TRUE(Shown("Hud"));
+  g->Win();
+  EXPECT_TRUE(Shown("Win"));
+  g->SetState(States::Home);
+  EXPECT_EQ(g->map->gameObject().name(), "Park1(Clone)");
+  EXPECT_EQ(g->gameObject().GetComponentsInChildren<Map>(true).size(), 1u);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
