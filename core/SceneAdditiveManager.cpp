@@ -107,8 +107,9 @@ engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int bui
   while (!*hidden) co_await engine::NextFrame();
   if (loadingScreen) loadingScreen->SetActive(false);
   if (Instance() != this) {
-    if (loadingScreen) engine::Destroy(RootOf(*loadingScreen));
-    engine::Destroy(RootOf(gameObject()));
+    engine::GameObject& ownRoot = RootOf(gameObject());
+    if (loadingScreen && &RootOf(*loadingScreen) != &ownRoot) engine::Destroy(RootOf(*loadingScreen));
+    engine::Destroy(ownRoot);
   }
 }
 
