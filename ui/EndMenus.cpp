@@ -14,7 +14,7 @@ void MenuWin::Start() {
   if (bNext) bNext->onClick.runtime.AddListener(this, &MenuWin::OnClickNext);
 }
 
-void MenuWin::OnClickNext() { GameLink::LeaveScreenFor(klManager(), ScreenState::Home); }
+void MenuWin::OnClickNext() { GameLink::LeaveScreenFor(klManager(), Game::States::Home); }
 
 void MenuLose::Fields(engine::FieldList& f) {
   AMenu::Fields(f);
@@ -25,6 +25,6 @@ void MenuLose::Start() {
   if (bRetry) bRetry->onClick.runtime.AddListener(this, &MenuLose::OnClickRetry);
 }
 
-void MenuLose::OnClickRetry() { GameLink::LeaveScreenFor(klManager(), ScreenState::Home); }
+void MenuLose::OnClickRetry() { GameLink::LeaveScreenFor(klManager(), Game::States::Home); }
 
 }  // namespace menagerie

@@ -5,11 +5,6 @@
 namespace menagerie::GameLink {
 namespace {
 
-std::function<void(ScreenState)>& stateHandler() {
-  static std::function<void(ScreenState)> handler;
-  return handler;
-}
-
 std::function<int()>& keeperLevelSource() {
   static std::function<int()> source;
   return source;
@@ -17,11 +12,11 @@ std::function<int()>& keeperLevelSource() {
 
 }  // namespace
 
-void RequestState(ScreenState state) {
-  if (stateHandler()) stateHandler()(state);
+void RequestState(Game::States state) {
+  if (Game* game = KLBehaviour::GAME.As<Game>()) game->SetState(state);
 }
 
-void LeaveScreenFor(KLManager* facade, ScreenState state) {
+void LeaveScreenFor(KLManager* facade, Game::States state) {
   auto continuation = [state] { RequestState(state); };
   if (facade) {
     facade->adsManager().ShowInterstitial(continuation, -1.0f, false);
@@ -32,7 +27,6 @@ void LeaveScreenFor(KLManager* facade, ScreenState state) {
 
 int KeeperLevel() { return keeperLevelSource() ? keeperLevelSource()() : 0; }
 
-void SetStateHandler(std::function<void(ScreenState)> handler) { stateHandler() = std::move(handler); }
 void SetKeeperLevelSource(std::function<int()> source) { keeperLevelSource() = std::move(source); }
 
 }  // namespace menagerie::GameLink

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Game.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
@@ -38,11 +39,22 @@ void MenuGame::Fields(engine::FieldList& f) {
       "statusCapacity", &MenuGame::statusCapacity)("tCapacity", &MenuGame::tCapacity);
 }
 
+void MenuGame::Awake() {
+  AMenu::Awake();
+  _game = game();
+  if (_game) _game->onCurrencyChanged.AddListener(this, &MenuGame::UpdateCurrency);
+}
+
+void MenuGame::OnDestroy() {
+  if (_game) _game->onCurrencyChanged.RemoveListener(this, &MenuGame::UpdateCurrency);
+  AMenu::OnDestroy();
+}
+
 void MenuGame::Start() {
   if (bBack) bBack->onClick.runtime.AddListener(this, &MenuGame::OnClickBack);
 }
 
-void MenuGame::OnClickBack() { GameLink::LeaveScreenFor(klManager(), ScreenState::Home); }
+void MenuGame::OnClickBack() { GameLink::LeaveScreenFor(klManager(), Game::States::Home); }
 
 void MenuGame::UpdateCurrency(int newValue) {
   engine::Text* label = tCurrency.get();

@@ -12,6 +12,7 @@ class Text;
 
 namespace menagerie {
 
+class Game;
 class UILevelUpPopUp;
 
 /// The in-play HUD: cash counter, keeper level, home button, the three contextual shortcut
@@ -43,7 +44,10 @@ public:
 
   static void Fields(engine::FieldList& f);
 
+  /// Follows the game controller's cash from creation on, whether shown or hidden.
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   /// Counts tCurrency from the number it shows now to `newValue`. Earlier counts still running
   /// are left to finish. A label that does not show a whole number is an authoring fault: it is
@@ -66,6 +70,8 @@ public:
   void DisableStatusCapacity();
 
 private:
+  engine::Ref<Game> _game;
+
   static void ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action);
   void OnClickBack();
 };

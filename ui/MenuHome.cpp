@@ -21,7 +21,7 @@ void MenuHome::LateUpdate() {
   facade->noInternetManager().CheckInternet();
 }
 
-void MenuHome::OnClickPlay() { GameLink::LeaveScreenFor(klManager(), ScreenState::Playing); }
+void MenuHome::OnClickPlay() { GameLink::LeaveScreenFor(klManager(), Game::States::Playing); }
 
 void MenuHome::OnClickSetting() {
   if (KLManager* facade = klManager()) facade->settingManager().Show();

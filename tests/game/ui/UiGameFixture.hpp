@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
+#include "core/Game.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/input/Input.hpp"
@@ -13,7 +13,10 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameFixture.hpp"
 #include "publisher/PublisherConfig.hpp"
+#include "ui/EndMenus.hpp"
 #include "ui/GameLink.hpp"
+#include "ui/MenuGame.hpp"
+#include "ui/MenuHome.hpp"
 #include "ui/UiGameComponents.hpp"
 
 namespace ui_game_test {
@@ -26,21 +29,43 @@ T& Show(const std::string& path) {
   return *engine::Instantiate(*original).GetComponent<T>();
 }
 
-/// The game's registry and publisher on a portrait screen, the screens' requests to the game
-/// controller recorded, and the keeper's level set by the test.
+/// The game controller and its four screens, as the main scene holds them.
+struct Screens {
+  menagerie::Game* game = nullptr;
+  menagerie::MenuHome* home = nullptr;
+  menagerie::MenuGame* hud = nullptr;
+  menagerie::MenuWin* win = nullptr;
+  menagerie::MenuLose* lose = nullptr;
+};
+
+/// The game's registry and publisher on a portrait screen, and the keeper's level set by the
+/// test.
 class UiGameTest : public testing_support::GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
     engine::Application::SetScreenSize(1248, 2688);
     menagerie::RegisterUiGameComponents();
-    menagerie::GameLink::SetStateHandler([this](menagerie::ScreenState s) { requests.push_back(s); });
     menagerie::GameLink::SetKeeperLevelSource([this] { return keeperLevel; });
   }
   void TearDown() override {
-    menagerie::GameLink::SetStateHandler({});
     menagerie::GameLink::SetKeeperLevelSource({});
     GameTest::TearDown();
+  }
+
+  /// A game controller holding the four screen files' copies; after the first frame it is Home.
+  static Screens GameWithScreens() {
+    Screens s;
+    s.game = &engine::GameObject::Create("Game").AddComponent<menagerie::Game>();
+    s.home = &Show<menagerie::MenuHome>("UI/MenuHome");
+    s.hud = &Show<menagerie::MenuGame>("UI/MenuGame");
+    s.win = &Show<menagerie::MenuWin>("UI/MenuWin");
+    s.lose = &Show<menagerie::MenuLose>("UI/MenuLose");
+    s.game->menuHome = s.home;
+    s.game->menuGame = s.hud;
+    s.game->menuWin = s.win;
+    s.game->menuLose = s.lose;
+    return s;
   }
 
   /// Ads that show on every request after the run's first, closing by themselves after
@@ -73,7 +98,6 @@ protected:
     Frame();
   }
 
-  std::vector<menagerie::ScreenState> requests;
   int keeperLevel = 0;
 };
 
