@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/Application.hpp"
+#include "engine/render/VirtualFollowCamera.hpp"
+#include "engine/time/Time.hpp"
+#include "world/Cam.hpp"
+#include "game/world/WorldFixture.hpp"
+
+using namespace menagerie;
+using engine::Application;
+using engine::GameObject;
+
+namespace {
+
+constexpr glm::vec3 kAuthoredDamping{0.35f, 0.5f, 0.35f};
+
+class CamTest : public world_test::WorldTest {
+protected:
+  Cam& SpawnRig() {
+    Cam* cam = Spawn("World/FollowCamera").GetComponent<Cam>();
+    EXPECT_NE(cam, nullptr);
+    return *cam;
+  }
+};
+
+}  // namespace
+
+TEST_F(CamTest, AuthoredRigResolvesItsCamerasAndReadsItsDamping) {
+  Cam& cam = SpawnRig();
+  ASSERT_TRUE(cam.klCamera && cam.cameraWorldUI && cam.vcam);
+  EXPECT_EQ(cam.klCamera->tag(), "MainCamera");
+  EXPECT_EQ(cam.baseDamping, kAuthoredDamping);
+  EXPECT_EQ(KLBehaviour::CAM.get(), &cam);
+}
+
+TEST_F(CamTest, ResetZeroesTheDampingAndLeavesTheAuthoredValueForPlay) {
+  Cam& cam = SpawnRig();
+  KLBehaviour::onReset.Invoke();
+  EXPECT_EQ(cam.vcam->damping, glm::vec3(0.0f));
+  EXPECT_EQ(cam.baseDamping, kAuthoredDamping);
+}
+
+TEST_F(CamTest, WithoutAVirtualCameraDampingChangesTouchNothing) {
+  auto& other = GameObject::Create("OtherVcam").AddComponent<engine::VirtualFollowCamera>();
+  other.damping = glm::vec3(0.7f);
+  auto& cam = GameObject::Create("BareCam").AddComponent<Cam>();
+  KLBehaviour::onReset.Invoke();
+  cam.SetDamping(glm::vec3(2.0f));
+  cam.CamShake(3.0f, 0.1f);
+  Application::Advance(0.2f, kFrame);
+  EXPECT_EQ(other.damping, glm::vec3(0.7f));
+  EXPECT_EQ(other.noiseAmplitudeGain, 0.0f);
+  EXPECT_EQ(cam.baseDamping, glm::vec3(0.0f));
+}
+
+struct ShakeCase {
+  const char* name;
+  float intensity, time;
+  // A second shake started `againAfter` seconds into the first (none when below 0).
+  float againAfter, againIntensity, againTime;
+  float timeScale;
+  float sampleAt;  // seconds of real time after the first shake
+  float expectedGain;
+};
+
+class CamShakeTest : public CamTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(CamShakeTest, KeepsItsFullIntensityForItsTimeThenStopsAtOnce) {
+  const ShakeCase& c = GetParam();
+  Cam& cam = SpawnRig();
+  cam.CamShake(c.intensity, c.time);
+  engine::Time::SetTimeScale(c.timeScale);
+  if (c.againAfter >= 0.0f) {
+    Application::Advance(c.againAfter, kFrame);
+    cam.CamShake(c.againIntensity, c.againTime);
+    Application::Advance(c.sampleAt - c.againAfter, kFrame);
+  } else {
+    Application::Advance(c.sampleAt, kFrame);
+  }
+  EXPECT_FLOAT_EQ(cam.vcam->noiseAmplitudeGain, c.expectedGain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shakes, CamShakeTest,
+    ::testing::Values(ShakeCase{"FullGainJustBeforeItsEnd", 2.0f, 0.5f, -1, 0, 0, 1.0f, 0.48f, 2.0f},
+                      ShakeCase{"StillAfterItsEnd", 2.0f, 0.5f, -1, 0, 0, 1.0f, 0.54f, 0.0f},
+                      ShakeCase{"FrozenGameTimeKeepsShaking", 2.0f, 0.5f, -1, 0, 0, 0.0f, 2.0f, 2.0f},
+                      ShakeCase{"HalfSpeedLastsTwiceAsLong", 2.0f, 0.5f, -1, 0, 0, 0.5f, 0.96f, 2.0f},
+                      ShakeCase{"NewShakeTakesOverTheGain", 2.0f, 0.5f, 0.3f, 1.0f, 0.5f, 1.0f, 0.7f, 1.0f},
+                      ShakeCase{"NewShakeRunsItsOwnTime", 2.0f, 0.5f, 0.3f, 1.0f, 0.5f, 1.0f, 0.84f, 0.0f},
+                      ShakeCase{"ShorterNewShakeEndsEarlier", 2.0f, 1.0f, 0.2f, 3.0f, 0.1f, 1.0f, 0.34f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
