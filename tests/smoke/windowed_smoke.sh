@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opens the game in a window under Xvfb for two seconds and checks the last frame's screenshot.
+# Opens the gallery scene in a window under Xvfb for two seconds and checks the last frame's screenshot.
 # Exits 77 (reported by CTest as skipped) only when xvfb-run is not installed.
 set -euo pipefail
 # The default window is 540 x 1170 window pixels, the same in framebuffer pixels on Xvfb.
@@ -21,6 +21,6 @@ if [ -n "$asan" ] && [ -n "$driver" ]; then
   preload=(env LD_PRELOAD="$asan $driver")
 fi
 
-xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Main --seconds 2 \
+xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Gallery --seconds 2 \
   --screenshot "$work/frame.png" --data-dir "$work/data"
 "$checker" "$work/frame.png" "$width" "$height"

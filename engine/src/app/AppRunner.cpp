@@ -1,5 +1,7 @@
 #include "engine/app/AppRunner.hpp"
 
+#include "app/FrameWiring.hpp"
+
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Debug.hpp"
@@ -8,11 +10,9 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <thread>
 
 namespace engine {
@@ -46,12 +46,6 @@ double NowSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// A frame with nothing rendering a camera still shows an open sky rather than a flat fill: deep
-// blue at the top fading to a pale horizon. Display colours, top row first.
-constexpr glm::vec3 kSkyTop{58.0f, 116.0f, 196.0f};
-constexpr glm::vec3 kSkyHorizon{196.0f, 224.0f, 242.0f};
-constexpr int kSkyRows = 64;
 
 // Loop seconds within this of the goal count as reached: float frame lengths leave crumbs.
 constexpr double kSecondsSlack = 1e-6;
@@ -121,15 +115,7 @@ bool AppRunner::Start(const RunSettings& settings) {
     Application::SetScreenSize(framebuffer.x, framebuffer.y);
   }
   if (!renderer_.Init(settings.headless)) return false;
-  if (!settings.headless) {
-    std::array<std::uint8_t, kSkyRows * 4> sky{};
-    for (int row = 0; row < kSkyRows; ++row) {
-      const glm::vec3 c = glm::mix(kSkyTop, kSkyHorizon, static_cast<float>(row) / (kSkyRows - 1));
-      for (int k = 0; k < 3; ++k) sky[row * 4 + k] = static_cast<std::uint8_t>(std::lround(c[k]));
-      sky[row * 4 + 3] = 255;
-    }
-    skyTexture_ = renderer_.UploadTexture(1, kSkyRows, 4, sky.data(), true);
-  }
+  WireFrame(renderer_, window_.get());
   AudioSystem::Instance().Init(settings.headless);
   started_ = true;
   return true;
@@ -162,17 +148,6 @@ void AppRunner::Pace() {
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-void AppRunner::DrawEmptyFrame(glm::ivec2 size) {
-  FrameParams params;
-  params.viewportSize = size;
-  renderer_.BeginFrame(params);
-  SpriteQuad sky;
-  sky.size = glm::vec2(size);
-  sky.texture = skyTexture_;
-  renderer_.DrawSprite(sky);
-  renderer_.EndFrame();
-}
-
 void AppRunner::PresentFrame(bool lastFrame) {
   if (!window_) return;
   const glm::ivec2 size = window_->framebufferSize();
@@ -203,14 +178,9 @@ bool AppRunner::Run() {
     }
     const float frame = NextFrameSeconds();
     if (frameHook_) frameHook_(frame);
-    const std::uint64_t framesBefore = renderer_.frameCount();
     Application::Step(frame);
     seconds_ += frame;
     ++frames_;
-    if (window_ && renderer_.frameCount() == framesBefore) {
-      const glm::ivec2 size = window_->framebufferSize();
-      if (size.x > 0 && size.y > 0) DrawEmptyFrame(size);
-    }
     PresentFrame(settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds);
     Pace();
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/Renderer.hpp"
@@ -23,7 +24,19 @@ void MeshRenderer::Awake() {
 void MeshRenderer::Start() {
   if (modelName_.empty())
     Debug::LogError("MeshRenderer on '{}': no model named; it draws nothing", name());
+  animator_ = gameObject().GetComponentInParent<Animator>();
 }
+
+namespace {
+
+// The animator names its clips; a name the models do not play (a custom default) rests.
+Clip ClipNamed(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(Animator::kClipNames); ++i)
+    if (Animator::kClipNames[i] == name) return static_cast<Clip>(i);
+  return Clip::Idle;
+}
+
+}  // namespace
 
 void MeshRenderer::SetModel(std::string_view modelName) {
   modelName_ = modelName;
@@ -87,6 +100,8 @@ void MeshRenderer::ResetPose() { pose_.clear(); }
 
 void MeshRenderer::Submit(RenderFrame& frame) {
   if (!model_) return;
+  if (const Animator* animator = animator_.get(); animator && animator->enabled())
+    SetClip(ClipNamed(animator->currentClip()), animator->clipTime());
   const std::span<const MeshHandle> meshes = frame.module.ModelMeshes(*model_);
   const glm::mat4 world = transform().localToWorldMatrix();
   const bool posed = pose_.size() == meshes.size();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/app/Window.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ModelLibrary.hpp"
@@ -16,8 +15,8 @@
 namespace engine {
 
 struct RenderModuleState {
-  Renderer renderer;
-  Window* window = nullptr;
+  Renderer own;
+  Renderer* renderer = &own;
   std::vector<Renderable*> renderables;
   std::vector<Camera*> cameras;
   std::vector<SunLight*> suns;
@@ -32,7 +31,6 @@ struct RenderModuleState {
   };
   std::vector<SubmitterEntry> submitters;
   int nextToken = 1;
-  std::filesystem::path screenshot;
 };
 
 namespace {
@@ -64,49 +62,37 @@ RenderModule& RenderModule::Instance() {
 RenderModule* RenderModule::Find() { return Application::FindModule<RenderModule>(); }
 
 RenderModule::RenderModule() : state_(std::make_unique<RenderModuleState>()) {
-  state_->renderer.Init(true);
+  state_->own.Init(true);
 }
 
 RenderModule::~RenderModule() = default;
 
 void RenderModule::Shutdown() {
-  state_->renderer.Shutdown();
-  state_->window = nullptr;
+  state_->own.Shutdown();
+  state_->renderer = &state_->own;
 }
 
-void RenderModule::Reinitialise(Window* window) {
+void RenderModule::SwitchTo(Renderer* renderer) {
   auto& s = *state_;
-  s.renderer.Shutdown();
+  // Handles belong to the renderer that made them; the own renderer lets go of its uploads.
+  if (s.renderer == &s.own && renderer != &s.own) {
+    s.own.Shutdown();
+    s.own.Init(true);
+  }
   s.modelMeshes.clear();
   s.sharedMeshes.clear();
-  s.window = nullptr;
-  if (window && s.renderer.Init(false)) {
-    s.window = window;
-    return;
-  }
-  s.renderer.Init(true);
+  s.renderer = renderer;
 }
 
-bool RenderModule::UseWindow(Window& window) {
-  if (!window.isOpen()) {
-    Debug::LogError("RenderModule: UseWindow needs an open window; staying headless");
-    Reinitialise(nullptr);
-    return false;
-  }
-  Reinitialise(&window);
-  if (!state_->window) Debug::LogError("RenderModule: no OpenGL renderer for the window; drawing headless");
-  return state_->window != nullptr;
-}
+void RenderModule::UseRenderer(Renderer& renderer) { SwitchTo(&renderer); }
 
-void RenderModule::UseHeadless() { Reinitialise(nullptr); }
+void RenderModule::UseOwnRenderer() { SwitchTo(&state_->own); }
 
-bool RenderModule::headless() const { return state_->window == nullptr; }
+bool RenderModule::headless() const { return state_->renderer->headless(); }
 
-void RenderModule::RequestScreenshot(std::filesystem::path png) { state_->screenshot = std::move(png); }
+Renderer& RenderModule::renderer() { return *state_->renderer; }
 
-Renderer& RenderModule::renderer() { return state_->renderer; }
-
-const FrameStats& RenderModule::lastFrameStats() const { return state_->renderer.lastFrameStats(); }
+const FrameStats& RenderModule::lastFrameStats() const { return state_->renderer->lastFrameStats(); }
 
 int RenderModule::AddSubmitter(int order, Submitter submitter) {
   auto& list = state_->submitters;
@@ -128,7 +114,7 @@ std::span<const MeshHandle> RenderModule::ModelMeshes(const Model& model) {
     std::vector<MeshHandle> handles;
     handles.reserve(model.parts.size());
     for (const ModelPart& part : model.parts)
-      handles.push_back(part.mesh.indices.empty() ? MeshHandle{} : state_->renderer.UploadMesh(part.mesh));
+      handles.push_back(part.mesh.indices.empty() ? MeshHandle{} : state_->renderer->UploadMesh(part.mesh));
     it = cache.emplace(&model, std::move(handles)).first;
   }
   return it->second;
@@ -140,7 +126,7 @@ MeshHandle RenderModule::SharedMesh(std::string_view key, const std::function<vo
   if (it != cache.end()) return it->second;
   MeshData mesh;
   build(mesh);
-  const MeshHandle handle = state_->renderer.UploadMesh(mesh);
+  const MeshHandle handle = state_->renderer->UploadMesh(mesh);
   cache.emplace(std::string(key), handle);
   return handle;
 }
@@ -206,7 +192,7 @@ FrameParams RenderModule::FrameParamsFor(const Camera& camera) const {
 
 void RenderModule::EndFrame() {
   auto& s = *state_;
-  Renderer& renderer = s.renderer;
+  Renderer& renderer = *s.renderer;
   const Camera* camera = Camera::main();
   FrameParams params;
   params.viewportSize = {Application::screenWidth(), Application::screenHeight()};
@@ -220,11 +206,6 @@ void RenderModule::EndFrame() {
   const auto submitters = s.submitters;
   for (const auto& entry : submitters) entry.submit(renderer, params);
   renderer.EndFrame();
-  if (!s.screenshot.empty()) {
-    renderer.Screenshot(s.screenshot);
-    s.screenshot.clear();
-  }
-  if (s.window) s.window->SwapBuffers();
 }
 
 }  // namespace engine

@@ -270,11 +270,8 @@ FrameStats Renderer::EndFrame() {
   s.frameRendered = s.gl != nullptr;
   s.stats = stats;
   s.lastBatches = f.uiBatches;
-  s.framesEnded += 1;
   return stats;
 }
-
-std::uint64_t Renderer::frameCount() const { return state_->framesEnded; }
 
 const FrameStats& Renderer::lastFrameStats() const { return state_->stats; }
 

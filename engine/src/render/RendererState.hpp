@@ -100,7 +100,6 @@ struct RendererState {
   bool inFrame = false;
   bool reportedOutsideFrame = false;
   bool frameRendered = false;
-  std::uint64_t framesEnded = 0;
   ViewVolume cameraVolume;
   ViewVolume shadowVolume;
   FrameDraws frame;

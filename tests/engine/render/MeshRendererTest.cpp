@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderTestSupport.hpp"
+#include "engine/anim/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ModelLibrary.hpp"
 
@@ -166,3 +167,38 @@ TEST_F(MeshRendererTest, GroupNamesAreCheckedAndUnknownGroupsChangeNothing) {
   EXPECT_EQ(errors.size(), 1u) << "the parts outside groups cannot be hidden";
   EXPECT_EQ(Frame().instances, parts);
 }
+
+namespace {
+
+// The game only sets animator parameters; the model on the animator's object or below it must
+// follow the clip they choose.
+TEST_F(MeshRendererTest, FollowsTheClipOfTheAnimatorAbove) {
+  GameObject& animal = GameObject::Create("Wolf");
+  auto& animator = animal.AddComponent<Animator>();
+  animator.AddParameter("animation", AnimatorParameterType::Int);
+  animator.clips.push_back({"Walk", "animation", AnimatorCondition::Equals, 1.0f});
+  GameObject& body = GameObject::Create("Body");
+  body.transform().SetParent(&animal.transform(), false);
+  auto& renderer = body.AddComponent<MeshRenderer>();
+  renderer.SetModel("Wolf");
+
+  Frame();
+  const std::vector<glm::mat4> idle(renderer.partMatrices().begin(), renderer.partMatrices().end());
+  animator.SetInteger("animation", 1);
+  Frame();
+  Frame(0.2f);
+  ASSERT_EQ(animator.currentClip(), "Walk");
+  std::vector<PartPose> expected;
+  ModelLibrary::LocalPose(*renderer.model(), Clip::Walk, animator.clipTime(), expected);
+  std::vector<glm::mat4> walking;
+  ModelLibrary::Compose(*renderer.model(), expected, walking);
+  ASSERT_EQ(renderer.partMatrices().size(), walking.size());
+  for (std::size_t i = 0; i < walking.size(); ++i) EXPECT_EQ(renderer.partMatrices()[i], walking[i]) << i;
+  EXPECT_NE(std::vector<glm::mat4>(renderer.partMatrices().begin(), renderer.partMatrices().end()), idle);
+
+  animator.SetEnabled(false);
+  Frame();
+  EXPECT_EQ(renderer.partMatrices().size(), walking.size()) << "a disabled animator leaves the last pose";
+}
+
+}  // namespace

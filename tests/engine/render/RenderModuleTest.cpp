@@ -103,14 +103,23 @@ TEST_F(RenderModuleTest, FrameTakesTheCameraTheSunAndTheFollowTarget) {
   EXPECT_EQ(seen.shadowCenter, keeper.position());
 }
 
-TEST_F(RenderModuleTest, ScreenshotsNeedAWindow) {
+TEST_F(RenderModuleTest, AHandedRendererGetsItsOwnMeshesAndTheFrames) {
+  MakeCamera();
+  GameObject::Create("Keeper").AddComponent<MeshRenderer>().SetModel("Keeper");
+  const int litDraws = Frame().litDrawCalls;
+  ASSERT_GT(litDraws, 0);
+
+  Renderer handed;
+  ASSERT_TRUE(handed.Init(true));
   RenderModule& module = RenderModule::Instance();
-  EXPECT_TRUE(module.headless());
-  module.RequestScreenshot(std::filesystem::temp_directory_path() / "menagerie-headless.png");
+  module.UseRenderer(handed);
   Frame();
-  ASSERT_EQ(errors.size(), 1u);
-  Frame();
-  EXPECT_EQ(errors.size(), 1u) << "one request, one answer";
+  EXPECT_EQ(&module.renderer(), &handed);
+  EXPECT_EQ(handed.lastFrameStats().litDrawCalls, litDraws);
+
+  module.UseOwnRenderer();
+  EXPECT_EQ(Frame().litDrawCalls, litDraws);
+  EXPECT_TRUE(errors.empty()) << "a mesh drawn with another renderer's handle: " << errors.front();
 }
 
 // ---- Scene files ---------------------------------------------------------------------------------

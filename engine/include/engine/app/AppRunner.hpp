@@ -35,8 +35,11 @@ struct RunSettings {
 
 /// Owns what a running game needs around the frame loop (the window unless headless, the
 /// renderer, the audio device) and runs the loop: poll the window, the game's per-frame hook,
-/// Application::Step, a frame drawn and shown. Engine modules join with Application::AddModule
-/// between Start and Run; a render module draws into `renderer()` from its EndFrame hook.
+/// Application::Step (whose render module draws the frame into `renderer()`), then the frame
+/// shown: the runner alone takes the screenshot and swaps buffers. Start wires the engine
+/// together: the render module on the runner's renderer with the UI drawn over the scene,
+/// world-space canvases and world taps through Camera::main(), the window's input to Input.
+/// Engine modules join with Application::AddModule between Start and Run.
 ///
 /// Windowed, each frame lasts the real time it took (at most Time::maximumDeltaTime); headless,
 /// frames have a fixed length. The loop stops when the window is closed, `seconds` have run,
@@ -82,14 +85,12 @@ private:
   float NextFrameSeconds();
   void Pace();
   void PresentFrame(bool lastFrame);
-  void DrawEmptyFrame(glm::ivec2 size);
   bool ShouldStop() const;
 
   RunSettings settings_;
   std::unique_ptr<Window> window_;
   Renderer renderer_;
   FrameHook frameHook_;
-  TextureHandle skyTexture_;
   double seconds_ = 0.0;
   long frames_ = 0;
   int errorCount_ = 0;

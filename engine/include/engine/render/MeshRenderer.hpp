@@ -12,13 +12,16 @@
 
 namespace engine {
 
+class Animator;
+
 /// Draws a model of the ModelLibrary with its object's world matrix: every visible part, lit,
 /// with the tint on the parts made for tinting.
 ///
 /// Parts hidden by default (gear) stay hidden until their group is shown; SetGroupVisible shows
-/// or hides any group. The pose is the rest pose until an animation source sets one (SetClip or
-/// SetLocalPose, typically every frame from an animator's LateUpdate); it then holds until
-/// changed or ResetPose. A model name the library does not know is reported once, as an error,
+/// or hides any group. An Animator on the object or one of its parents (found at Start) poses
+/// the model every frame with its current clip, so game code only sets animator parameters.
+/// Without one the pose is the rest pose until SetClip or SetLocalPose sets one; it then holds
+/// until changed or ResetPose. A model name the library does not know is reported once, as an error,
 /// and the renderer draws nothing.
 class MeshRenderer : public Renderable {
 public:
@@ -67,6 +70,7 @@ private:
   const Model* model_ = nullptr;
   std::vector<std::uint8_t> visible_;  // per part
   std::vector<glm::mat4> pose_;
+  Ref<Animator> animator_;
 };
 
 }  // namespace engine

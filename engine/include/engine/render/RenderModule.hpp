@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -18,7 +17,6 @@ class Renderable;
 class Renderer;
 class SunLight;
 class VirtualFollowCamera;
-class Window;
 struct MeshData;
 struct RenderModuleState;
 
@@ -28,11 +26,13 @@ struct RenderModuleState;
 /// the extra submitters (UI), and ends the renderer's frame. Without a camera only the
 /// submitters draw.
 ///
-/// It starts headless: the renderer makes no OpenGL call but still batches and counts the draws
-/// (lastFrameStats), so tests see what a window would show. The viewport is always
-/// Application::screenWidth x screenHeight; windowed, the application keeps that equal to the
-/// framebuffer size. The module is made on first use and removed by Application::Reset, which
-/// frees every uploaded mesh.
+/// It starts with a headless renderer of its own, which makes no OpenGL call but still batches
+/// and counts the draws (lastFrameStats), so tests see what a window would show. The app runner
+/// hands it the runner's renderer (UseRenderer) and alone shows the frame: the module never
+/// swaps buffers or writes screenshots. The viewport is always Application::screenWidth x
+/// screenHeight; windowed, the runner keeps that equal to the framebuffer size. The module is
+/// made on first use and removed by Application::Reset, which frees the meshes of its own
+/// renderer (those uploaded to a handed renderer go with that renderer).
 class RenderModule final : public EngineModule {
 public:
   static constexpr int kOrder = 1000;
@@ -50,19 +50,15 @@ public:
   void EndFrame() override;
   void Shutdown() override;
 
-  /// Draws into `window` from the next frame on and swaps its buffers after each frame. Its
-  /// context must be current; the window must stay open until UseHeadless, Application::Reset
-  /// or the end of the program. On failure (logged) the module stays headless and returns false.
-  /// Meshes are uploaded again to the new renderer.
-  bool UseWindow(Window& window);
-  /// Back to drawing without a window (the default).
-  void UseHeadless();
+  /// Draws into `renderer` (initialised, not owned) from the next frame on; it must outlive its
+  /// use, until UseOwnRenderer or Application::Reset. Meshes are uploaded again to it.
+  void UseRenderer(Renderer& renderer);
+  /// Back to the module's own headless renderer (the default).
+  void UseOwnRenderer();
+  /// True while drawing without OpenGL (the own renderer, or a headless one handed over).
   bool headless() const;
 
-  /// Writes the next rendered frame to `png` (windowed only; headless the renderer refuses it
-  /// with an error).
-  void RequestScreenshot(std::filesystem::path png);
-
+  /// The renderer the module draws into now.
   Renderer& renderer();
   /// The draws of the last rendered frame.
   const FrameStats& lastFrameStats() const;
@@ -72,7 +68,7 @@ public:
   void RemoveSubmitter(int token);
 
   /// One mesh per part of `model`, uploaded on first use (invalid for parts without triangles).
-  /// The span stays valid until the renderer changes (UseWindow, UseHeadless, Reset).
+  /// The span stays valid until the renderer changes (UseRenderer, UseOwnRenderer, Reset).
   std::span<const MeshHandle> ModelMeshes(const Model& model);
   /// A mesh shared under `key`, built by `build` and uploaded on first use.
   MeshHandle SharedMesh(std::string_view key, const std::function<void(MeshData&)>& build);
@@ -95,7 +91,7 @@ private:
   const std::vector<VirtualFollowCamera*>& virtualCameras() const;
   const std::vector<SunLight*>& suns() const;
 
-  void Reinitialise(Window* window);
+  void SwitchTo(Renderer* renderer);
   FrameParams FrameParamsFor(const Camera& camera) const;
 
   std::unique_ptr<RenderModuleState> state_;

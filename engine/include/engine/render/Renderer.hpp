@@ -70,9 +70,6 @@ public:
   /// buffer afterwards: take a Screenshot, then swap.
   FrameStats EndFrame();
 
-  /// EndFrame calls completed since Init (headless ones too); tells whether anything rendered a
-  /// frame during an Application::Step.
-  std::uint64_t frameCount() const;
   /// What the last EndFrame drew.
   const FrameStats& lastFrameStats() const;
   /// The UI batches of the last EndFrame, in drawing order.
