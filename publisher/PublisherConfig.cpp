@@ -39,6 +39,18 @@ public:
     }
     out = std::move(names);
   }
+  void NameMap(const char* key, std::map<std::string, std::string, std::less<>>& out) {
+    const auto* v = Find(key);
+    if (!v) return;
+    const char* expected = "an object of effect names to non-empty clip names";
+    if (!v->is_object()) return Fail(key, expected);
+    std::map<std::string, std::string, std::less<>> names;
+    for (const auto& [name, clip] : v->items()) {
+      if (!clip.is_string() || clip.get<std::string>().empty()) return Fail(key, expected);
+      names[name] = clip.get<std::string>();
+    }
+    out = std::move(names);
+  }
   void RefuseUnknownKeys(const std::set<std::string>& known) {
     for (const auto& [key, value] : root_.items())
       if (!known.contains(key)) Fail(key.c_str(), "no such key (a known publisher setting)");
@@ -61,6 +73,11 @@ private:
 
 std::filesystem::path PublisherConfig::DefaultFile() {
   return std::filesystem::path(MENAGERIE_SRC_DIR) / "Config" / "publisher.json";
+}
+
+std::string_view PublisherConfig::ClipFor(std::string_view song) const {
+  const auto it = effectClips.find(song);
+  return it == effectClips.end() ? song : std::string_view(it->second);
 }
 
 PublisherConfig PublisherConfig::Load(const std::filesystem::path& file) {
@@ -87,10 +104,11 @@ PublisherConfig PublisherConfig::Load(const std::filesystem::path& file) {
   read.Bool("soundEffectsEnabled", config.soundEffectsEnabled);
   read.Bool("vibrationEnabled", config.vibrationEnabled);
   read.Names("abSamples", config.abSamples);
+  read.NameMap("effectClips", config.effectClips);
   read.RefuseUnknownKeys({"interstitialEnabled", "interstitialLoaded", "interstitialIntervalSeconds",
                           "rewardedEnabled", "rewardedLoaded", "adCountdownSeconds",
                           "closeWhenCountdownEnds", "soundEffectsEnabled", "vibrationEnabled",
-                          "abSamples"});
+                          "abSamples", "effectClips"});
   return config;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace menagerie {
@@ -20,8 +22,13 @@ struct PublisherConfig {
   bool closeWhenCountdownEnds = false;
   bool soundEffectsEnabled = true;
   bool vibrationEnabled = true;
+  /// The clip each effect name of the game plays; a name not listed plays the clip of that name.
+  std::map<std::string, std::string, std::less<>> effectClips{{"Win", "WinJingle"}, {"Lose", "LoseSting"}};
   /// The A/B samples a new installation is drawn into, uniformly.
   std::vector<std::string> abSamples{"Control", "ReduceOfThreeEnclosurePerZone"};
+
+  /// The clip name behind the effect `song`.
+  std::string_view ClipFor(std::string_view song) const;
 
   /// Reads `file`. A missing or malformed file, or a key of the wrong kind, logs one error naming
   /// the file and the key and keeps the defaults for what could not be read.

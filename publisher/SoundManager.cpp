@@ -18,7 +18,7 @@ void SoundManager::PlayEffect(std::string_view song, float volume, std::string_v
 void SoundManager::PlayEffect(std::string_view song, float volume, float pitch, std::string_view key,
                               float delta) {
   if (!config_.soundEffectsEnabled || !settings_.soundEffectsOn()) return;
-  const engine::AudioClip* clip = engine::AudioClip::Find(song);
+  const engine::AudioClip* clip = engine::AudioClip::Find(config_.ClipFor(song));
   if (!clip) {
     engine::Debug::LogError("[SOUNDMANAGER] EFFECT NOT FOUND {}", song);
     return;

@@ -16,7 +16,7 @@ public:
   SoundManager(const PublisherConfig& config, const SettingManager& settings)
       : config_(config), settings_(settings) {}
 
-  /// Plays the clip named `song` at `volume` unless effects are off, no clip has that name
+  /// Plays the clip of the effect `song` (PublisherConfig::effectClips) at `volume` unless effects are off, no clip has that name
   /// (logged), or the same `song` and `key` played less than `delta` seconds ago.
   void PlayEffect(std::string_view song, float volume, std::string_view key, float delta);
   void PlayEffect(std::string_view song, float volume, float pitch, std::string_view key, float delta);

@@ -30,10 +30,8 @@ std::string CheckSpelling(std::string_view path) {
   return {};
 }
 
-}  // namespace
-
-std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std::string_view path,
-                                          std::string& error) {
+std::filesystem::path ResolveInside(const std::filesystem::path& root, std::string_view path,
+                                    std::string_view suffix, std::string& error) {
   namespace fs = std::filesystem;
   error = CheckSpelling(path);
   if (!error.empty()) return {};
@@ -43,7 +41,7 @@ std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std
     error = "the resources folder " + root.string() + " cannot be read (" + ec.message() + ")";
     return {};
   }
-  const fs::path file = fs::weakly_canonical(base / (std::string(path) + ".json"), ec);
+  const fs::path file = fs::weakly_canonical(base / (std::string(path) + std::string(suffix)), ec);
   if (ec) {
     error = Refuse(path, "cannot be resolved (" + ec.message() + ")");
     return {};
@@ -55,6 +53,18 @@ std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std
     return {};
   }
   return file;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std::string_view path,
+                                          std::string& error) {
+  return ResolveInside(root, path, ".json", error);
+}
+
+std::filesystem::path ResolveResourceFolder(const std::filesystem::path& root, std::string_view path,
+                                            std::string& error) {
+  return ResolveInside(root, path, "", error);
 }
 
 }  // namespace engine

@@ -10,5 +10,8 @@ namespace engine {
 /// empty, "." or ".." segments, or leading outside through a symbolic link.
 std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std::string_view path,
                                           std::string& error);
+/// The folder `<root>/<path>`, checked as above.
+std::filesystem::path ResolveResourceFolder(const std::filesystem::path& root, std::string_view path,
+                                            std::string& error);
 
 }  // namespace engine

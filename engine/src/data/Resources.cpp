@@ -1,6 +1,8 @@
 #include "engine/data/Resources.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +81,47 @@ const GameObject* Resources::Load(std::string_view path) {
   const GameObject* found = LoadResourceTemplate(path, error);
   if (!found) Debug::LogError("Resources: cannot load \"{}\": {}", path, error);
   return found;
+}
+
+bool Resources::Exists(std::string_view path) {
+  std::string error;
+  const std::filesystem::path file = ResolveResourcePath(root(), path, error);
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+std::vector<std::string> Resources::List(std::string_view folder) {
+  namespace fs = std::filesystem;
+  std::string error;
+  const fs::path base = ResolveResourceFolder(root(), folder, error);
+  if (base.empty()) {
+    Debug::LogError("Resources: cannot list \"{}\": {}", folder, error);
+    return {};
+  }
+  std::vector<std::string> paths;
+  std::error_code ec;
+  if (!fs::is_directory(base, ec)) return paths;
+  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+    fs::path relative = it->path().lexically_relative(base);
+    relative.replace_extension();
+    paths.push_back(std::string(folder) + "/" + relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  std::string error;
+  const std::filesystem::path file = ResolveResourcePath(root(), path, error);
+  if (file.empty()) {
+    Debug::LogError("Resources: cannot load \"{}\": {}", path, error);
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void Resources::SetRoot(std::filesystem::path folder) { DataModule::Get().resourcesRoot = std::move(folder); }

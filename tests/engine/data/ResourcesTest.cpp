@@ -140,3 +140,30 @@ TEST_F(ResourcesTest, ReferencesInATemplateStartAtItsRoot) {
   EXPECT_EQ(Resources::Load("Pen2"), nullptr);
   ExpectOneErrorWith({"/components/0/target", "\"Door\" names no object"});
 }
+
+TEST_F(ResourcesTest, ProbingListingAndReadingTextLogNothingForWhatIsMissing) {
+  folder.Write("Resources/Animals/Wild/Wolf.json", kFox);
+  folder.Write("Resources/Animals/notes.txt", "not a resource");
+  EXPECT_TRUE(Resources::Exists("Animals/Fox"));
+  EXPECT_FALSE(Resources::Exists("Animals/Nobody"));
+  EXPECT_FALSE(Resources::Exists("Animals")) << "a folder is not a resource";
+  EXPECT_FALSE(Resources::Exists("../Outside")) << "a refused path reads as absent";
+  EXPECT_EQ(Resources::List("Animals"), (std::vector<std::string>{"Animals/Fox", "Animals/Wild/Wolf"}));
+  EXPECT_TRUE(Resources::List("Plants").empty());
+  EXPECT_EQ(Resources::LoadText("Animals/Fox"), std::optional<std::string>(kFox));
+  EXPECT_EQ(Resources::LoadText("Animals/Nobody"), std::nullopt);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(ResourcesTest, ListingAndReadingTextRefuseFoldersOutside) {
+  for (const char* path : {"../Secret", "/etc"}) {
+    SCOPED_TRACE(path);
+    errors.clear();
+    EXPECT_TRUE(Resources::List(path).empty());
+    ExpectOneErrorWith({"cannot list", "expected a path inside the resources folder"});
+    errors.clear();
+    EXPECT_EQ(Resources::LoadText(path), std::nullopt);
+    ExpectOneErrorWith({"cannot load", "expected a path inside the resources folder"});
+  }
+}

@@ -167,6 +167,8 @@ TEST_F(KLManagerTest, ShippedConfigurationReadsCleanly) {
   const PublisherConfig config = PublisherConfig::Load(PublisherConfig::DefaultFile());
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_FLOAT_EQ(config.interstitialIntervalSeconds, 20.0f);
+  EXPECT_EQ(config.ClipFor("Lose"), "LoseSting");
+  EXPECT_EQ(config.ClipFor("Click"), "Click") << "an effect not listed plays the clip of its name";
 }
 
 TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
@@ -177,6 +179,7 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
       {"negative interval", R"({"interstitialIntervalSeconds": -1})", "/interstitialIntervalSeconds: expected"},
       {"unknown key", R"({"interstitialInterval": 5})", "/interstitialInterval: expected no such key"},
       {"samples not names", R"({"abSamples": ["A", 3]})", "/abSamples: expected an array of non-empty names"},
+      {"effect clip not a name", R"({"effectClips": {"Win": ""}})", "/effectClips: expected an object of effect"},
       {"malformed", R"({"interstitialEnabled": tru)", "well-formed JSON object"},
   };
   std::filesystem::create_directories(dataDir);
@@ -190,6 +193,7 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
     EXPECT_NE(errors[0].find(c.expectedInError), std::string::npos) << errors[0];
     EXPECT_TRUE(config.interstitialEnabled) << c.name;
     EXPECT_EQ(config.abSamples.size(), 2u) << c.name;
+    EXPECT_EQ(config.ClipFor("Win"), "WinJingle") << c.name;
   }
   errors.clear();
   PublisherConfig::Load(dataDir / "missing.json");

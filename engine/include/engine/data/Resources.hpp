@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -27,6 +30,17 @@ public:
     if (!found) Debug::LogError("Resources: template \"{}\" has no {} on its root", path, TypeOf<T>().name);
     return found;
   }
+
+  /// True when `path` is a resource path whose file exists. Logs nothing, so a numbered series
+  /// ("Maps/Map0", "Maps/Map1", ...) can be probed for its end; a refused path reads false.
+  static bool Exists(std::string_view path);
+  /// The resource paths of every file under the folder `folder`, its subfolders included, in
+  /// sorted order (the form Load takes). Empty when the folder does not exist; empty with one
+  /// error logged when the folder path is refused.
+  static std::vector<std::string> List(std::string_view folder);
+  /// The text of the resource file at `path` (`<root>/<path>.json`, read as it stands, not as a
+  /// template), or nothing when there is no such file; a refused path logs one error.
+  static std::optional<std::string> LoadText(std::string_view path);
 
   /// Points the resources folder elsewhere (tests) until Application::Reset restores the default,
   /// MENAGERIE_SRC_DIR/Resources. Templates loaded before stay valid.

@@ -1,0 +1,54 @@
+#include "core/ResourcesManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/DataManager.hpp"
+#include "engine/core/Random.hpp"
+
+namespace menagerie {
+
+void ResourcesManager::Fields(engine::FieldList& f) {
+  engine::Behaviour::Fields(f);
+  f("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom);
+  f("numberMaps", &ResourcesManager::numberMaps);
+}
+
+void ResourcesManager::Awake() {
+  AResourcesManager::Awake();
+  if (numberMaps < 1) {
+    engine::Debug::LogError("ResourcesManager \"{}\": numberMaps is {}: expected at least 1 map template; 1 is used",
+                            gameObject().name(), numberMaps);
+    numberMaps = 1;
+  }
+  if (ignoreFirstMapRandom < 0 || ignoreFirstMapRandom >= numberMaps) {
+    const int clamped = std::clamp(ignoreFirstMapRandom, 0, numberMaps - 1);
+    engine::Debug::LogError(
+        "ResourcesManager \"{}\": ignoreFirstMapRandom is {}: expected 0 to {} (numberMaps - 1); {} is used",
+        gameObject().name(), ignoreFirstMapRandom, numberMaps - 1, clamped);
+    ignoreFirstMapRandom = clamped;
+  }
+  _maps.assign(static_cast<std::size_t>(numberMaps), nullptr);
+}
+
+const Map* ResourcesManager::GetMap() {
+  if (const Map* chosen = mapLast()) return chosen;
+  const DataManager* data = dataManager();
+  // Level 1 plays the first template; in long so that a stored level of INT_MIN does not wrap.
+  long index = static_cast<long>(data ? data->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
+  if (index >= numberMaps) index = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
+  _mapLast = _GetMap(static_cast<int>(index % numberMaps));
+  return mapLast();
+}
+
+const Map* ResourcesManager::_GetMap(int num) {
+  // A loader asked before its creation step has not sized its cache yet.
+  if (_maps.empty()) _maps.assign(static_cast<std::size_t>(std::max(numberMaps, 1)), nullptr);
+  const int count = static_cast<int>(_maps.size());
+  const int k = ((num % count) + count) % count;
+  engine::Ref<const Map>& slot = _maps[static_cast<std::size_t>(k)];
+  if (!slot) slot = Load<Map>(std::string(PATH_MAP) + "Map" + std::to_string(k));
+  return slot.get();
+}
+
+}  // namespace menagerie

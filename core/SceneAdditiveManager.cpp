@@ -1,0 +1,116 @@
+#include "core/SceneAdditiveManager.hpp"
+
+#include <glm/glm.hpp>
+
+#include <utility>
+
+#include "core/DataManager.hpp"
+#include "core/SceneNames.hpp"
+#include "engine/data/SceneManager.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Time.hpp"
+
+namespace menagerie {
+namespace {
+
+engine::GameObject& RootOf(engine::GameObject& object) {
+  engine::Transform* t = &object.transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject();
+}
+
+}  // namespace
+
+engine::Ref<SceneAdditiveManager>& SceneAdditiveManager::instanceRef() {
+  static engine::Ref<SceneAdditiveManager> instance;
+  return instance;
+}
+
+SceneAdditiveManager* SceneAdditiveManager::Instance() { return instanceRef().get(); }
+
+void SceneAdditiveManager::Fields(engine::FieldList& f) {
+  engine::Behaviour::Fields(f);
+  f("loadingScreen", &SceneAdditiveManager::loadingScreen);
+  f("canvasGroup", &SceneAdditiveManager::canvasGroup);
+}
+
+void SceneAdditiveManager::Awake() {
+  KLBehaviour::Awake();
+  instanceRef() = this;
+}
+
+void SceneAdditiveManager::Start() { ChangeScene(); }
+
+void SceneAdditiveManager::LoadSceneAsync(const std::string& sceneName) { StartCoroutine(SwitchScene(sceneName, -1)); }
+
+void SceneAdditiveManager::LoadSceneAsync(int buildIndex) { StartCoroutine(SwitchScene({}, buildIndex)); }
+
+void SceneAdditiveManager::ChangeScene() {
+  const engine::Scene& active = engine::Scene::Active();
+  if (active.name() == TRANSI_ZONE_SCENE) return;
+  const DataManager* data = dataManager();
+  if (!data) return;
+  const int saved = data->GetSavedMap();
+  // This manager goes with the scene it replaces: nothing of it may be touched after the load.
+  if (saved != active.buildIndex()) engine::SceneManager::LoadScene(saved);
+}
+
+float SceneAdditiveManager::fadeValue() const { return canvasGroup ? canvasGroup->alpha : 0.0f; }
+
+void SceneAdditiveManager::SetFadeValue(float alpha) {
+  if (canvasGroup) canvasGroup->alpha = alpha;
+}
+
+engine::Routine SceneAdditiveManager::FadeLoadingScreen(float targetValue, float duration) {
+  return Fade(targetValue, duration, nullptr);
+}
+
+engine::Routine SceneAdditiveManager::Fade(float targetValue, float duration, std::shared_ptr<bool> finished) {
+  const float start = fadeValue();
+  float t = 0.0f;
+  while (t < duration) {
+    SetFadeValue(glm::mix(start, targetValue, t / duration));
+    co_await engine::NextFrame();
+    t += engine::Time::deltaTime();
+  }
+  SetFadeValue(targetValue);
+  if (finished) *finished = true;
+}
+
+std::shared_ptr<bool> SceneAdditiveManager::StartFade(float targetValue) {
+  auto finished = std::make_shared<bool>(false);
+  StartCoroutine(Fade(targetValue, FADE_SECONDS, finished));
+  return finished;
+}
+
+void SceneAdditiveManager::KeepAcrossSceneLoad() {
+  engine::GameObject::DontDestroyOnLoad(RootOf(gameObject()));
+  if (loadingScreen) engine::GameObject::DontDestroyOnLoad(RootOf(*loadingScreen));
+}
+
+engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int buildIndex) {
+  KeepAcrossSceneLoad();
+  if (loadingScreen) loadingScreen->SetActive(true);
+  std::shared_ptr<bool> shown = StartFade(1.0f);
+  while (!*shown) co_await engine::NextFrame();
+
+  const bool byIndex = buildIndex >= 0;
+  engine::AsyncOperation load =
+      byIndex ? engine::SceneManager::LoadSceneAsync(buildIndex) : engine::SceneManager::LoadSceneAsync(sceneName);
+  if (byIndex) {
+    if (DataManager* data = dataManager()) data->SetSaveMap(buildIndex);
+  }
+  while (!load.isDone()) co_await engine::NextFrame();
+
+  std::shared_ptr<bool> hidden = StartFade(0.0f);
+  while (!*hidden) co_await engine::NextFrame();
+  if (loadingScreen) loadingScreen->SetActive(false);
+  if (Instance() != this) {
+    engine::GameObject& ownRoot = RootOf(gameObject());
+    if (loadingScreen && &RootOf(*loadingScreen) != &ownRoot) engine::Destroy(RootOf(*loadingScreen));
+    engine::Destroy(ownRoot);
+  }
+}
+
+}  // namespace menagerie
