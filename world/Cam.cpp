@@ -6,10 +6,20 @@ namespace menagerie {
 
 void Cam::Awake() {
   KLBehaviour::Awake();
+  if (Game* controller = game()) controller->onStateChanged.AddListener(this, &Cam::OnStateChange);
   if (vcam) {
     _framingFollow = vcam;
     baseDamping = vcam->damping;
   }
+}
+
+void Cam::OnDestroy() {
+  if (Game* controller = game()) controller->onStateChanged.RemoveListener(this, &Cam::OnStateChange);
+  KLBehaviour::OnDestroy();
+}
+
+void Cam::OnStateChange(Game::States state) {
+  if (state == Game::States::Playing) SetDamping(baseDamping);
 }
 
 void Cam::OnReset() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "core/Game.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
@@ -24,7 +25,11 @@ public:
   float shakeTimerTotal = 0.0f;
   float startingIntensity = 0.0f;
 
+  /// Also starts listening to the game controller's state changes.
   void Awake() override;
+  void OnDestroy() override;
+  /// Back to the authored damping when play begins; other states change nothing.
+  void OnStateChange(Game::States state);
   void OnReset() override;
   void Update() override;
 

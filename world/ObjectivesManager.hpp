@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/KLBehaviour.hpp"
+#include "core/ObjectiveGuide.hpp"
 #include "engine/render/DashedLineRenderer.hpp"
 #include "engine/scene/Transform.hpp"
 
@@ -11,8 +12,8 @@ namespace menagerie {
 /// its dashes marching towards it. Each tutorial event, the first time it happens, moves the line
 /// on to the next objective; after the last one the line goes away and the whole tutorial is
 /// stored as done. Neither the index nor the line's state is saved: the game controller replays
-/// the stored steps at start.
-class ObjectivesManager : public KLBehaviour {
+/// the stored steps through the ObjectiveGuide calls at start.
+class ObjectivesManager : public KLBehaviour, public ObjectiveGuide {
 public:
   engine::Ref<engine::DashedLineRenderer> line;
   /// Seconds the dashes take to march one dash-and-gap along the line.
@@ -24,9 +25,9 @@ public:
 
   /// On to the next objective; at the last one, hides the line and stores all six tutorial steps
   /// as done (the index stays).
-  void TryNextPoint();
+  void TryNextPoint() override;
   /// Hides the line for good: the tutorial is complete.
-  void DisableLine();
+  void DisableLine() override;
 
   void Start() override;
   /// Keeps the line between the keeper and the current objective, hidden or not.

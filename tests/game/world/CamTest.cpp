@@ -35,18 +35,37 @@ TEST_F(CamTest, AuthoredRigResolvesItsCamerasAndReadsItsDamping) {
   EXPECT_EQ(KLBehaviour::CAM.get(), &cam);
 }
 
-TEST_F(CamTest, ResetZeroesTheDampingAndLeavesTheAuthoredValueForPlay) {
+TEST_F(CamTest, DampingIsZeroFromEachResetUntilPlayBegins) {
+  using States = Game::States;
+  Game& game = MakeGame();
   Cam& cam = SpawnRig();
-  KLBehaviour::onReset.Invoke();
-  EXPECT_EQ(cam.vcam->damping, glm::vec3(0.0f));
+  Application::Step(kFrame);  // the controller's start goes home, which resets
+  EXPECT_EQ(cam.vcam->damping, glm::vec3(0.0f)) << "at start";
+  struct Change { States to; glm::vec3 damping; };
+  for (Change c : {Change{States::Playing, kAuthoredDamping}, Change{States::Home, glm::vec3(0.0f)},
+                   Change{States::Playing, kAuthoredDamping}, Change{States::Lose, kAuthoredDamping},
+                   Change{States::Home, glm::vec3(0.0f)}, Change{States::Win, glm::vec3(0.0f)}}) {
+    game.SetState(c.to);
+    EXPECT_EQ(cam.vcam->damping, c.damping) << "after state " << static_cast<int>(c.to);
+  }
   EXPECT_EQ(cam.baseDamping, kAuthoredDamping);
 }
 
+TEST_F(CamTest, ADestroyedCamIsNoLongerToldOfStates) {
+  Game& game = MakeGame();
+  Cam& cam = SpawnRig();
+  engine::DestroyImmediate(cam.gameObject());
+  game.SetState(Game::States::Playing);
+  EXPECT_EQ(game.onStateChanged.listenerCount(), 0u);
+}
+
 TEST_F(CamTest, WithoutAVirtualCameraDampingChangesTouchNothing) {
+  Game& game = MakeGame();
   auto& other = GameObject::Create("OtherVcam").AddComponent<engine::VirtualFollowCamera>();
   other.damping = glm::vec3(0.7f);
   auto& cam = GameObject::Create("BareCam").AddComponent<Cam>();
-  KLBehaviour::onReset.Invoke();
+  game.SetState(Game::States::Home);
+  game.SetState(Game::States::Playing);
   cam.SetDamping(glm::vec3(2.0f));
   cam.CamShake(3.0f, 0.1f);
   Application::Advance(0.2f, kFrame);

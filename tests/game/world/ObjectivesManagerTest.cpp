@@ -160,3 +160,42 @@ TEST_F(ObjectivesTest, BadAuthoringIsReportedAndNeverCrashesTheFrame) {
     engine::DestroyImmediate(guide.gameObject());
   }
 }
+
+namespace {
+
+struct ReplayCase {
+  const char* name;
+  bool steps[6];
+  int expectedIndex;
+  bool lineShown;
+};
+
+class GuideReplayTest : public ObjectivesTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+}  // namespace
+
+TEST_P(GuideReplayTest, StartOfTheGameRebuildsTheGuideFromStoredSteps) {
+  const ReplayCase& c = GetParam();
+  data->SetTutoStepOne(c.steps[0]);
+  data->SetTutoStepTwo(c.steps[1]);
+  data->SetTutoStepThree(c.steps[2]);
+  data->SetTutoStepFour(c.steps[3]);
+  data->SetTutoStepFive(c.steps[4]);
+  data->SetTutoStepSix(c.steps[5]);
+  ObjectivesManager& guide = MakeGuide(6);
+  Game& game = MakeGame();
+  game.objectivesManager = &guide;
+  Application::Step(kFrame);
+  EXPECT_EQ(guide.currentObjectifIndex, c.expectedIndex);
+  EXPECT_EQ(guide.line->enabled(), c.lineShown);
+  Application::Step(kFrame);
+  EXPECT_EQ(guide.line->end, guide.objectivesList[static_cast<std::size_t>(c.expectedIndex)]->position());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, GuideReplayTest,
+    ::testing::Values(ReplayCase{"FreshSave", {false, false, false, false, false, false}, 0, true},
+                      ReplayCase{"OneAndThreeButNotTwoPointAtTheSecond", {true, false, true, false, false, false}, 1, true},
+                      ReplayCase{"OneTwoAndFour", {true, true, false, true, false, false}, 2, true},
+                      ReplayCase{"OneToFiveHidesTheLine", {true, true, true, true, true, false}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/DataManager.hpp"
+#include "core/Game.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/data/Resources.hpp"
@@ -52,6 +53,11 @@ protected:
 
   static menagerie::DataManager& MakeDataManager() {
     return engine::GameObject::Create("DataManager").AddComponent<menagerie::DataManager>();
+  }
+
+  /// A game controller with no menus, park or guide: enough to drive states and the start order.
+  static menagerie::Game& MakeGame() {
+    return engine::GameObject::Create("Game").AddComponent<menagerie::Game>();
   }
 
   /// A copy of the template at `path` under Src/Resources; fails the test when it does not load.
