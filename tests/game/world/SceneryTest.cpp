@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <string>
+
 #include "engine/app/Application.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Transform.hpp"
@@ -70,6 +72,14 @@ TEST_F(SceneryTest, WorldPanelsAreDrawnWithTheWorldUiCameraWhileItLives) {
   engine::RectTransform& later = makePanel("LaterTag");
   engine::UiSystem::Layout();
   EXPECT_FALSE(later.laidOut());
+}
+
+TEST_F(SceneryTest, WorldCameraWithoutACanvasIsReported) {
+  SpawnRig();
+  GameObject::Create("Loose").AddComponent<GetWorldSpaceCamera>();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Loose"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Canvas"), std::string::npos) << errors[0];
 }
 
 TEST_F(SceneryTest, RandomTreeStaysInSizeAndTurnsOnlyAboutItsOwnUp) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/app/Application.hpp"
+#include "engine/data/Resources.hpp"
 #include "engine/physics/Collider.hpp"
 #include "world/RespawnTrigger.hpp"
 #include "game/world/WorldFixture.hpp"
@@ -11,6 +13,7 @@
 using namespace menagerie;
 using engine::Application;
 using engine::GameObject;
+using engine::Transform;
 
 namespace {
 
@@ -65,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Tags, ZoneTest,
 TEST_F(VolumeTest, ZoneWithNothingBoundLetsTheKeeperIn) {
   MakeVolume<Zone>("EmptyZone");
   WalkIn(MakeKeeper(kOutside).gameObject());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(VolumeTest, ZoneCallsTheMethodsItsFileBinds) {
+  engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_TEST_FIXTURES) / "world" / "Resources");
+  GameObject& grove = Spawn("TreeGrove");
+  const Transform* tree = grove.transform().Find("Tree");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->localScale(), glm::vec3(1.0f));
+  WalkIn(MakeKeeper(kOutside).gameObject());
+  EXPECT_LE(tree->localScale().x, 0.8f) << "the tree was not resized";
   EXPECT_TRUE(errors.empty());
 }
 
