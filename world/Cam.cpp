@@ -1,5 +1,8 @@
 #include "world/Cam.hpp"
 
+#include <cmath>
+
+#include "engine/core/Debug.hpp"
 #include "engine/time/Time.hpp"
 
 namespace menagerie {
@@ -32,10 +35,16 @@ void Cam::SetDamping(glm::vec3 damping) {
 }
 
 void Cam::CamShake(float _intensity, float _time) {
+  if (!std::isfinite(_intensity) || !std::isfinite(_time)) {
+    engine::Debug::LogError("Cam.CamShake on \"{}\": intensity {} for {} s (expected finite numbers); no shake",
+                            gameObject().name(), _intensity, _time);
+    return;
+  }
   if (!vcamNoise) vcamNoise = vcam;
-  if (vcamNoise) vcamNoise->noiseAmplitudeGain = _intensity;
   shakeTimerTotal = shakeTimer = _time;
   startingIntensity = _intensity;
+  // A shake of no time is over before it starts; left on, its gain would never be cleared.
+  if (vcamNoise) vcamNoise->noiseAmplitudeGain = _time > 0.0f ? _intensity : 0.0f;
 }
 
 void Cam::Update() {

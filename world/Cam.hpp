@@ -36,7 +36,8 @@ public:
   /// Sets the follow damping (seconds per axis); does nothing without a virtual camera.
   void SetDamping(glm::vec3 damping);
   /// Shakes the view with noise gain `_intensity` for `_time` seconds of game time, then stops
-  /// at once; replaces a shake still running.
+  /// at once; replaces a shake still running. A time of 0 or less stops any shake; numbers that
+  /// are not finite are reported and ignored.
   void CamShake(float _intensity, float _time);
 
   static void Fields(engine::FieldList& f) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/app/Application.hpp"
@@ -59,6 +61,16 @@ TEST_F(CamTest, ADestroyedCamIsNoLongerToldOfStates) {
   EXPECT_EQ(game.onStateChanged.listenerCount(), 0u);
 }
 
+TEST_F(CamTest, ShakeOfNumbersThatAreNotFiniteIsReportedAndIgnored) {
+  Cam& cam = SpawnRig();
+  cam.CamShake(1.0f, 1.0f);
+  cam.CamShake(std::nanf(""), 1.0f);
+  cam.CamShake(2.0f, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(errors.size(), 2u);
+  Application::Advance(1.1f, kFrame);
+  EXPECT_EQ(cam.vcam->noiseAmplitudeGain, 0.0f);
+}
+
 TEST_F(CamTest, WithoutAVirtualCameraDampingChangesTouchNothing) {
   Game& game = MakeGame();
   auto& other = GameObject::Create("OtherVcam").AddComponent<engine::VirtualFollowCamera>();
@@ -109,5 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShakeCase{"HalfSpeedLastsTwiceAsLong", 2.0f, 0.5f, -1, 0, 0, 0.5f, 0.96f, 2.0f},
                       ShakeCase{"NewShakeTakesOverTheGain", 2.0f, 0.5f, 0.3f, 1.0f, 0.5f, 1.0f, 0.7f, 1.0f},
                       ShakeCase{"NewShakeRunsItsOwnTime", 2.0f, 0.5f, 0.3f, 1.0f, 0.5f, 1.0f, 0.84f, 0.0f},
-                      ShakeCase{"ShorterNewShakeEndsEarlier", 2.0f, 1.0f, 0.2f, 3.0f, 0.1f, 1.0f, 0.34f, 0.0f}),
+                      ShakeCase{"ShorterNewShakeEndsEarlier", 2.0f, 1.0f, 0.2f, 3.0f, 0.1f, 1.0f, 0.34f, 0.0f},
+                      ShakeCase{"NoTimeNoShake", 2.0f, 0.0f, -1, 0, 0, 1.0f, 0.1f, 0.0f},
+                      ShakeCase{"NoTimeStopsARunningShake", 2.0f, 1.0f, 0.2f, 3.0f, 0.0f, 1.0f, 0.3f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
