@@ -1,5 +1,7 @@
 #include "data/TreeLoader.hpp"
 
+#include <algorithm>
+
 #include "data/JsonFile.hpp"
 #include "data/TemplateCache.hpp"
 #include "engine/data/SceneFile.hpp"
@@ -25,6 +27,47 @@ std::string FieldNames(const ComponentType& type) {
     out += f.name;
   }
   return out.empty() ? "none" : out;
+}
+
+int TreeDepth(const GameObject& object) {
+  int deepest = 0;
+  const Transform& t = object.transform();
+  for (std::size_t i = 0; i < t.childCount(); ++i)
+    deepest = std::max(deepest, TreeDepth(t.GetChild(i).gameObject()));
+  return deepest + 1;
+}
+
+using CopiedPairs = std::vector<std::pair<const Component*, Component*>>;
+
+// A dormant copy: nothing wakes, since the tree it joins is not live yet. Fields are copied once
+// the whole tree exists, so references inside the template land on their copies.
+GameObject& CopyDormant(const GameObject& source, Transform* parent, std::unique_ptr<GameObject>* owned,
+                        CopyContext& ctx, CopiedPairs& pairs) {
+  GameObject* copy = nullptr;
+  if (parent) {
+    copy = &GameObject::Create(source.name(), parent);
+  } else {
+    *owned = GameObject::CreateTemplate(source.name());
+    copy = owned->get();
+  }
+  copy->SetTag(source.tag());
+  copy->SetActive(source.activeSelf());
+  Transform& to = copy->transform();
+  const Transform& from = source.transform();
+  to.SetLocalPosition(from.localPosition());
+  to.SetLocalRotation(from.localRotation());
+  to.SetLocalScale(from.localScale());
+  ctx.Add(&source, copy);
+  ctx.Add(&from, &to);
+  for (const auto& c : source.components()) {
+    if (c->type().isTransform) continue;
+    Component& added = copy->AddComponent(c->type());
+    ctx.Add(c.get(), &added);
+    pairs.emplace_back(c.get(), &added);
+  }
+  for (std::size_t i = 0; i < from.childCount(); ++i)
+    CopyDormant(from.GetChild(i).gameObject(), &to, nullptr, ctx, pairs);
+  return *copy;
 }
 
 }  // namespace
@@ -155,6 +198,7 @@ void TreeLoader::ReadObject(const json& j, Transform* parent, std::unique_ptr<Ga
                     " levels (expected a shallower hierarchy)");
   }
   if (!j.is_object()) return Fail(R"(an object: {"name": ..., "components": [...], ...})");
+  if (j.contains("template")) return ReadTemplateInstance(j, parent, owned, level);
   if (!CheckKeys(j, {"name", "tag", "active", "transform", "components", "children"}, "an object"))
     return;
   auto name = j.find("name");
@@ -172,32 +216,68 @@ void TreeLoader::ReadObject(const json& j, Transform* parent, std::unique_ptr<Ga
     object = owned->get();
   }
   if (level == 1) roots_.push_back(object);
-
-  if (auto tag = j.find("tag"); tag != j.end()) {
-    std::string value;
-    PushKey("tag");
-    FieldTraits<std::string>::Load(value, *tag, *this);
-    Pop();
-    object->SetTag(std::move(value));
-  }
-  if (auto active = j.find("active"); active != j.end()) {
-    bool value = true;
-    PushKey("active");
-    FieldTraits<bool>::Load(value, *active, *this);
-    Pop();
-    object->SetActive(value);
-  }
-  if (auto transform = j.find("transform"); transform != j.end() && !failed()) {
-    PushKey("transform");
-    ReadTransform(*transform, object->transform());
-    Pop();
-  }
+  ReadObjectHeader(j, *object);
   if (failed()) return;
   ForEachInArray(j, "components", "an array of components",
                  [&](const json& component) { ReadComponent(component, *object); });
   ForEachInArray(j, "children", "an array of objects", [&](const json& child) {
     ReadObject(child, &object->transform(), nullptr, level + 1);
   });
+}
+
+void TreeLoader::ReadTemplateInstance(const json& j, Transform* parent, std::unique_ptr<GameObject>* owned,
+                                      int level) {
+  if (!CheckKeys(j, {"template", "name", "tag", "active", "transform"}, "a template instance")) return;
+  PushKey("template");
+  const json& path = j["template"];
+  const GameObject* original = nullptr;
+  if (!path.is_string()) {
+    Fail("a resource path string");
+  } else {
+    original = LoadTemplate(path.get<std::string>());
+  }
+  Pop();
+  if (failed()) return;
+  if (level - 1 + TreeDepth(*original) > scene_file::kMaxObjectDepth) {
+    return FailWith("objects nested deeper than " + std::to_string(scene_file::kMaxObjectDepth) +
+                    " levels once the template is placed (expected a shallower hierarchy)");
+  }
+  if (auto name = j.find("name"); name != j.end() && !name->is_string()) {
+    PushKey("name");
+    Fail("a string");
+    Pop();
+    return;
+  }
+  CopyContext ctx;
+  CopiedPairs pairs;
+  GameObject& object = CopyDormant(*original, parent, owned, ctx, pairs);
+  for (auto& [source, target] : pairs)
+    for (const FieldInfo& field : source->type().fields) field.copy(*target, *source, ctx);
+  if (auto name = j.find("name"); name != j.end()) object.SetName(name->get<std::string>());
+  if (level == 1) roots_.push_back(&object);
+  ReadObjectHeader(j, object);
+}
+
+void TreeLoader::ReadObjectHeader(const json& j, GameObject& object) {
+  if (auto tag = j.find("tag"); tag != j.end()) {
+    std::string value;
+    PushKey("tag");
+    FieldTraits<std::string>::Load(value, *tag, *this);
+    Pop();
+    object.SetTag(std::move(value));
+  }
+  if (auto active = j.find("active"); active != j.end()) {
+    bool value = true;
+    PushKey("active");
+    FieldTraits<bool>::Load(value, *active, *this);
+    Pop();
+    object.SetActive(value);
+  }
+  if (auto transform = j.find("transform"); transform != j.end() && !failed()) {
+    PushKey("transform");
+    ReadTransform(*transform, object.transform());
+    Pop();
+  }
 }
 
 void TreeLoader::ReadTransform(const json& j, Transform& transform) {

@@ -58,6 +58,11 @@ private:
 
   void ReadObject(const nlohmann::json& j, Transform* parent, std::unique_ptr<GameObject>* owned,
                   int level);
+  /// An entry `{"template": path, "name", "tag", "active", "transform"}`: a copy of the template
+  /// tree in place, its root renamed and posed by the entry.
+  void ReadTemplateInstance(const nlohmann::json& j, Transform* parent,
+                            std::unique_ptr<GameObject>* owned, int level);
+  void ReadObjectHeader(const nlohmann::json& j, GameObject& object);
   void ReadTransform(const nlohmann::json& j, Transform& transform);
   void ReadComponent(const nlohmann::json& j, GameObject& object);
   /// Calls `read` for each element of the array under `key` (if present) with the index pushed.

@@ -18,6 +18,11 @@ namespace engine {
 /// "component": "Type"}` for one of its components, `{"template": "Animals/Wolf"}` for a template
 /// of the resources folder, and scene-event bindings.
 ///
+/// An object entry may instead place a template of the resources folder:
+///   { "template": "UI/MenuGame", "name": "Hud", "tag": ..., "active": ..., "transform": {...} }
+/// expands in place to a copy of the template tree (name, tag, activity and pose default to the
+/// template root's). References of the same file may point into the copy by path ("Hud/Back").
+///
 /// A reference path starts with the name of one of the file's root objects and goes down by child
 /// names; the first object with a matching name is taken at each step. A template file has one
 /// root, so its paths start with the template's own name ("Wolf/Head").
