@@ -91,6 +91,22 @@ TEST_F(ProgramTest, ReportSumsUpATimedRun) {
   EXPECT_EQ(report["errors"], 0);
 }
 
+TEST_F(ProgramTest, SceneWithoutASaveStoreStillReportsTheSave) {
+  auto& store = engine::PreferenceStore::Current();
+  store.SetInt("CURRENCY1", 990);
+  store.SetInt("PLAYER_LEVEL1", 2);
+  store.SetInt("TUTORIAL_STEP_ONE1", 1);
+  store.SetInt("TUTORIAL_STEP_FOUR1", 1);
+  store.SetInt("TUTORIAL_STEP_SIX1", 1);
+  options.scene = "Shed";
+  options.seconds = 0.1;
+  ASSERT_EQ(StartAndRun(), 0);
+  const auto report = Report();
+  EXPECT_EQ(report["cash"], 990);
+  EXPECT_EQ(report["keeperLevel"], 2);
+  EXPECT_EQ(report["tutorialSteps"], 3);
+}
+
 TEST_F(ProgramTest, ReportFollowsSceneLoadsAndCountsErrors) {
   options.seconds = 0.5;
   ASSERT_EQ(StartAndRun([](long frame) {
