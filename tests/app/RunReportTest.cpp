@@ -43,9 +43,10 @@ TEST(RunReportTest, FieldsComeInTheirOrderWithTheirValues) {
   std::vector<std::string> keys;
   for (const auto& item : json.items()) keys.push_back(item.key());
   const std::vector<std::string> expected = {
-      "gameSeconds", "frames",      "scene",          "cash",      "keeperLevel",       "zonesBought",
-      "pensBought",  "animalsCaught", "animalsSold",  "cashCollected", "upgradesBought", "jeepRides",
-      "collectionAnimals", "tutorialSteps", "scenesVisited", "adsShown", "errors"};
+      "gameSeconds",   "frames",         "scene",         "cash",          "keeperLevel",
+      "zonesBought",   "pensBought",     "animalsCaught", "animalsSold",   "cashCollected",
+      "upgradesBought", "jeepRides",     "collectionAnimals", "tutorialSteps", "scenesVisited",
+      "adsShown",      "errors"};
   EXPECT_EQ(keys, expected);
   EXPECT_DOUBLE_EQ(json["gameSeconds"].get<double>(), 12.5);
   EXPECT_EQ(json["frames"], 750);
