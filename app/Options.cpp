@@ -51,7 +51,7 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
   CLI::App cli{"Menagerie: a portrait, one-thumb zoo-keeper idle-tycoon game.", "menagerie"};
   Options o;
-  std::string scene, screenshot, window, dataDir, seed;
+  std::string scene, screenshot, window, dataDir, seed, abSample, report;
   double seconds = 0.0, speed = 0.0;
 
   cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
@@ -72,6 +72,11 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                          ->type_name("DIR");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's randomness (default: from the clock)")
                       ->type_name("N");
+  auto* abSampleOpt = cli.add_option("--ab-sample", abSample,
+                                     "Put this installation into the A/B sample NAME of Src/Config/publisher.json")
+                          ->type_name("NAME");
+  auto* reportOpt = cli.add_option("--report", report, "Write a JSON summary of the run to FILE when the game ends")
+                        ->type_name("FILE");
 
   try {
     cli.parse(argc, argv);
@@ -115,6 +120,14 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     o.seed = ParseSeed(seed);
     if (!o.seed) return Refuse(fmt::format("--seed expects a whole number from 0 to {}, not \"{}\"",
                                            std::numeric_limits<std::uint64_t>::max(), seed));
+  }
+  if (*abSampleOpt) {
+    if (abSample.empty()) return Refuse("--ab-sample needs a sample name");
+    o.abSample = abSample;
+  }
+  if (*reportOpt) {
+    if (report.empty()) return Refuse("--report needs a file name");
+    o.report = report;
   }
   return {o, 0, {}};
 }

@@ -24,6 +24,11 @@ struct Options {
   /// Folder of the preference store; the user's data folder when unset.
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::uint64_t> seed;
+  /// A/B sample to put this installation into; checked against the publisher configuration
+  /// once the game's data is found.
+  std::optional<std::string> abSample;
+  /// JSON summary of the run, written when the game ends.
+  std::optional<std::filesystem::path> report;
 };
 
 /// Exit code for a command line that cannot be used, and for a scene that does not exist.

@@ -1,5 +1,6 @@
 #include "ui/GameLink.hpp"
 
+#include "player/Player.hpp"
 #include "publisher/KLManager.hpp"
 
 namespace menagerie::GameLink {
@@ -25,7 +26,11 @@ void LeaveScreenFor(KLManager* facade, Game::States state) {
   }
 }
 
-int KeeperLevel() { return keeperLevelSource() ? keeperLevelSource()() : 0; }
+int KeeperLevel() {
+  if (keeperLevelSource()) return keeperLevelSource()();
+  const Player* keeper = KLBehaviour::PLAYER.As<Player>();
+  return keeper ? keeper->level() : 0;
+}
 
 void SetKeeperLevelSource(std::function<int()> source) { keeperLevelSource() = std::move(source); }
 

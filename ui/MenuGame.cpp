@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "player/Player.hpp"
 #include "ui/GameLink.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 
@@ -47,11 +48,22 @@ void MenuGame::Awake() {
 
 void MenuGame::OnDestroy() {
   if (_game) _game->onCurrencyChanged.RemoveListener(this, &MenuGame::UpdateCurrency);
+  if (_player) _player->onLevelChanged.RemoveListener(this, &MenuGame::ShowKeeperLevel);
   AMenu::OnDestroy();
 }
 
 void MenuGame::Start() {
   if (bBack) bBack->onClick.runtime.AddListener(this, &MenuGame::OnClickBack);
+  // The keeper may have written its level before this Start: show what it holds now.
+  _player = player();
+  if (_player) {
+    _player->onLevelChanged.AddListener(this, &MenuGame::ShowKeeperLevel);
+    ShowKeeperLevel(_player->level());
+  }
+}
+
+void MenuGame::ShowKeeperLevel(int level) {
+  if (tLevel) tLevel->SetText(std::to_string(level));
 }
 
 void MenuGame::OnClickBack() { GameLink::LeaveScreenFor(klManager(), Game::States::Home); }

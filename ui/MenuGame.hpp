@@ -13,6 +13,7 @@ class Text;
 namespace menagerie {
 
 class Game;
+class Player;
 class UILevelUpPopUp;
 
 /// The in-play HUD: cash counter, keeper level, home button, the three contextual shortcut
@@ -44,7 +45,8 @@ public:
 
   static void Fields(engine::FieldList& f);
 
-  /// Follows the game controller's cash from creation on, whether shown or hidden.
+  /// Follows the game controller's cash from creation on, whether shown or hidden, and the
+  /// keeper's level from Start on.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -71,9 +73,11 @@ public:
 
 private:
   engine::Ref<Game> _game;
+  engine::Ref<Player> _player;
 
   static void ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action);
   void OnClickBack();
+  void ShowKeeperLevel(int level);
 };
 
 }  // namespace menagerie

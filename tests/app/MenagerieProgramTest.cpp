@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/TempDir.hpp"
@@ -42,8 +43,34 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramRun{"UnknownSceneListsTheScenes", "--headless --scene Nowhere --seconds 1", 2,
                    "no scene \"Nowhere\""},
         ProgramRun{"BadOptionStopsBeforeRunning", "--headless --window 540", 2, "--window expects"},
+        ProgramRun{"UnknownAbSampleListsTheSamples", "--headless --seconds 1 --ab-sample Bigger", 2,
+                   "the samples are: Control, ReduceOfThreeEnclosurePerZone"},
+        ProgramRun{"KnownAbSample", "--headless --seconds 1 --ab-sample Control", 0, ""},
+        ProgramRun{"ReportIntoAMissingFolderIsRefused", "--headless --seconds 1 --report /nonexistent/run.json", 2,
+                   "--report /nonexistent/run.json"},
         ProgramRun{"ScreenshotHeadlessIsRefused", "--headless --seconds 1 --screenshot shot.png", 2,
                    "cannot be taken headless"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The report as a script reading it sees it: one JSON object with every field, of its kind.
+TEST(MenagerieProgramReport, HeadlessRunWritesEveryField) {
+  testing_support::TempDir dir;
+  const auto report = dir.Path() / "run.json";
+  const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / "data").string() +
+                              "' --headless --scene Main --seconds 2 --seed 5 --report '" + report.string() +
+                              "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(report);
+  const auto json = nlohmann::json::parse(in);
+  EXPECT_NEAR(json.at("gameSeconds").get<double>(), 2.0, 1e-4);
+  EXPECT_EQ(json.at("frames"), 120);
+  EXPECT_EQ(json.at("scene"), "Main");
+  EXPECT_EQ(json.at("scenesVisited").front(), "Main");
+  for (const char* whole : {"cash", "keeperLevel", "zonesBought", "pensBought", "animalsCaught", "animalsSold",
+                            "cashCollected", "upgradesBought", "jeepRides", "collectionAnimals", "tutorialSteps",
+                            "adsShown", "errors"})
+    EXPECT_TRUE(json.at(whole).is_number_integer()) << whole;
+  EXPECT_EQ(json.size(), 17u);
+}
 
 }  // namespace

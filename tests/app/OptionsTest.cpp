@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLine{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed expects a whole number"},
         RefusedLine{"SceneEmpty", {"--scene", ""}, "--scene needs a scene name"},
         RefusedLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir needs a folder"},
+        RefusedLine{"AbSampleEmpty", {"--ab-sample", ""}, "--ab-sample needs a sample name"},
+        RefusedLine{"ReportEmpty", {"--report", ""}, "--report needs a file name"},
         RefusedLine{"UnknownOption", {"--fullscreen"}, "--fullscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -78,7 +80,7 @@ TEST(OptionsTest, NoOptionsOpensThePortraitWindowOnTheFirstScene) {
 TEST(OptionsTest, EveryOptionIsRead) {
   const auto headless = Parse({"--headless", "--scene", "Main", "--seconds", "12.5", "--speed", "40",
                                "--data-dir", "/tmp/zoo", "--seed", "18446744073709551615",
-                               "--window", "1080x2340"});
+                               "--window", "1080x2340", "--ab-sample", "Control", "--report", "out/run.json"});
   ASSERT_TRUE(headless.options) << headless.message;
   EXPECT_TRUE(headless.options->headless);
   EXPECT_EQ(headless.options->scene, "Main");
@@ -87,6 +89,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(headless.options->dataDir, std::filesystem::path("/tmp/zoo"));
   EXPECT_EQ(headless.options->seed, 18446744073709551615ull);
   EXPECT_EQ(headless.options->window, glm::ivec2(1080, 2340));
+  EXPECT_EQ(headless.options->abSample, "Control");
+  EXPECT_EQ(headless.options->report, std::filesystem::path("out/run.json"));
 
   const auto windowed = Parse({"--seconds", "2", "--screenshot", "out/shot.png"});
   ASSERT_TRUE(windowed.options) << windowed.message;
@@ -98,7 +102,7 @@ TEST(OptionsTest, HelpListsEveryOptionAndExitsZero) {
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--scene", "--seconds", "--speed", "--screenshot", "--window",
-                             "--data-dir", "--seed"})
+                             "--data-dir", "--seed", "--ab-sample", "--report"})
     EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/UiGameFixture.hpp"
+#include "core/DataManager.hpp"
+#include "player/Player.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 
@@ -268,3 +270,19 @@ TEST_F(LevelUpPopUps, AreHiddenAndShownWithTheHud) {
   hud->Display();
   EXPECT_TRUE(all[0]->gameObject().activeInHierarchy());
 }
+
+namespace {
+
+// The level badge follows the keeper: what it held before the HUD started, then every change.
+TEST_F(Hud, LevelLabelFollowsTheKeeper) {
+  engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+  auto& keeper = engine::GameObject::Create("Keeper").AddComponent<Player>();
+  keeper.SetLevel(2);
+  auto& freshHud = Show<MenuGame>("UI/MenuGame");
+  Frame();
+  EXPECT_EQ(freshHud.tLevel->text, "2");
+  keeper.SetLevel(3);
+  EXPECT_EQ(freshHud.tLevel->text, "3");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+
+#include "Options.hpp"
+#include "RunRecorder.hpp"
+#include "engine/app/AppRunner.hpp"
+
+namespace menagerie {
+
+/// Exit code for a game that cannot start, a screenshot or report that could not be written.
+constexpr int kStartFailedExitCode = 1;
+
+/// One run of `menagerie` from checked options: sets the engine up on the game data, owns the
+/// runner and the publisher root, and writes the report once the run ends, however it ends
+/// (its seconds run out, the window closes, SIGINT or SIGTERM). The game's component types
+/// must be registered before Start.
+class Program {
+public:
+  /// `source` is the game data folder (Src/). Returns 0 when the game is ready to Run, else the
+  /// exit code, with the reason logged.
+  int Start(const Options& options, const std::filesystem::path& source);
+  /// Runs the game to its end, then writes the report; returns the exit code.
+  int Run();
+
+  /// Valid after Start; tests and scripted players hook into its frames.
+  engine::AppRunner& runner() { return runner_; }
+
+private:
+  bool StartScene(int& exitCode);
+
+  Options options_;
+  engine::AppRunner runner_;
+  std::unique_ptr<RunRecorder> recorder_;
+};
+
+}  // namespace menagerie
