@@ -13,6 +13,10 @@ void Cam::Awake() {
   if (vcam) {
     _framingFollow = vcam;
     baseDamping = vcam->damping;
+    // The rig is one template for every map scene, so the keeper it follows comes from the registry.
+    if (!vcam->follow) {
+      if (KLBehaviour* keeper = PLAYER.get()) vcam->follow = &keeper->transform();
+    }
   }
 }
 
