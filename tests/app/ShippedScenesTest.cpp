@@ -13,7 +13,11 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "core/CoreComponents.hpp"
+#include "player/PlayerComponents.hpp"
 #include "support/EngineFixture.hpp"
+#include "ui/UiGameComponents.hpp"
+#include "world/WorldComponents.hpp"
 
 using namespace engine;
 
@@ -28,6 +32,10 @@ protected:
     resourceRoot = Resources::root();
     SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
     Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
+    menagerie::RegisterCoreComponents();
+    menagerie::RegisterPlayerComponents();
+    menagerie::RegisterUiGameComponents();
+    menagerie::RegisterWorldComponents();
   }
   void TearDown() override {
     EngineTest::TearDown();

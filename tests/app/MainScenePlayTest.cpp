@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Game.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/data/SceneManager.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/GameFixture.hpp"
+#include "player/PlayerComponents.hpp"
+#include "ui/MenuGame.hpp"
+#include "ui/MenuHome.hpp"
+#include "ui/UiGameComponents.hpp"
+#include "world/WorldComponents.hpp"
+
+using menagerie::Game;
+
+namespace {
+
+/// The shipped main scene from a fresh data folder, driven by the pointer as a player drives it.
+class MainScenePlay : public testing_support::GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    sceneRoot = engine::SceneManager::root();
+    resourceRoot = engine::Resources::root();
+    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
+    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
+    engine::Application::SetScreenSize(540, 1170);
+    menagerie::RegisterPlayerComponents();
+    menagerie::RegisterUiGameComponents();
+    menagerie::RegisterWorldComponents();
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    engine::SceneManager::SetRoot(sceneRoot);
+    engine::Resources::SetRoot(resourceRoot);
+  }
+
+  static void Advance(float seconds) { engine::Application::Advance(seconds, 1.0f / 60.0f); }
+
+  /// A finger pressing and lifting on the centre of `button` as laid out on screen.
+  static void Tap(const engine::Button& button) {
+    engine::UiSystem::Layout();
+    const glm::vec4 r = button.GetComponent<engine::RectTransform>()->screenRect();
+    const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    engine::Input::InjectPointer(centre, true);
+    Advance(0.1f);
+    engine::Input::InjectPointer(centre, false);
+    Advance(0.1f);
+  }
+
+  template <class T>
+  static T& Only() {
+    T* found = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (T* c = root->GetComponentInChildren<T>(true)) found = c;
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+
+  std::filesystem::path sceneRoot, resourceRoot;
+};
+
+}  // namespace
+
+TEST_F(MainScenePlay, PlayOpensTheHudWithTheStartingCashAndBackReturnsHome) {
+  ASSERT_EQ(engine::SceneManager::sceneNamesInBuildSettings().front(), "Main") << "the game opens Main";
+  ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << (errors.empty() ? "" : errors.front());
+  Advance(0.5f);
+  Game& game = Only<Game>();
+  auto& home = Only<menagerie::MenuHome>();
+  auto& hud = Only<menagerie::MenuGame>();
+  EXPECT_EQ(game.state(), Game::States::Home);
+  EXPECT_TRUE(home.gameObject().activeInHierarchy());
+  EXPECT_FALSE(hud.gameObject().activeInHierarchy());
+  ASSERT_TRUE(game.map) << "the reset built the park";
+
+  Tap(*home.bPlay);
+  Advance(2.0f);
+  EXPECT_EQ(game.state(), Game::States::Playing);
+  EXPECT_FALSE(home.gameObject().activeInHierarchy());
+  EXPECT_TRUE(hud.gameObject().activeInHierarchy());
+  EXPECT_EQ(hud.tCurrency->text, "40");
+  EXPECT_EQ(hud.tLevel->text, "0");
+
+  Tap(*hud.bBack);
+  EXPECT_EQ(game.state(), Game::States::Home) << "within the ad interval the back press shows no ad";
+  EXPECT_TRUE(home.gameObject().activeInHierarchy());
+  EXPECT_FALSE(hud.gameObject().activeInHierarchy());
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
