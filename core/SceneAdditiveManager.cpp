@@ -6,6 +6,7 @@
 
 #include "core/DataManager.hpp"
 #include "core/SceneNames.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -52,6 +53,12 @@ void SceneAdditiveManager::ChangeScene() {
   const DataManager* data = dataManager();
   if (!data) return;
   const int saved = data->GetSavedMap();
+  // A save may name a map scene this build does not ship (the A/B variants start at 3).
+  if (saved < 0 || saved >= engine::SceneManager::sceneCountInBuildSettings()) {
+    engine::Debug::LogWarning("SceneAdditiveManager: the saved map scene {} is not in this build; staying in \"{}\"",
+                              saved, active.name());
+    return;
+  }
   // This manager goes with the scene it replaces: nothing of it may be touched after the load.
   if (saved != active.buildIndex()) engine::SceneManager::LoadScene(saved);
 }

@@ -32,7 +32,7 @@ protected:
     resourceRoot = engine::Resources::root();
     engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
     engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Application::SetScreenSize(540, 1170);
+    engine::Application::SetScreenSize(1248, 2688);
     menagerie::RegisterPlayerComponents();
     menagerie::RegisterUiGameComponents();
     menagerie::RegisterWorldComponents();
@@ -74,6 +74,7 @@ TEST_F(MainScenePlay, PlayOpensTheHudWithTheStartingCashAndBackReturnsHome) {
   ASSERT_EQ(engine::SceneManager::sceneNamesInBuildSettings().front(), "Main") << "the game opens Main";
   ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << (errors.empty() ? "" : errors.front());
   Advance(0.5f);
+  ASSERT_EQ(engine::Scene::Active().name(), "Main") << "a fresh install stays where it opened";
   Game& game = Only<Game>();
   auto& home = Only<menagerie::MenuHome>();
   auto& hud = Only<menagerie::MenuGame>();

@@ -55,6 +55,7 @@ const RestoreCase kRestoreCases[] = {
     {"SavedSceneTwoIsLoaded", "Control", 2, "Zero", "Two"},
     {"SavedSceneIsTheOpenOne", "Control", 1, "One", "One"},
     {"HubLoadsNothing", "Control", 2, "TransiZone", "TransiZone"},
+    {"SavedSceneNotInTheBuildLeavesTheOpenOne", "Control", 9, "Zero", "Zero"},
 };
 
 class StartUpRestore : public SceneSwitchTest, public ::testing::WithParamInterface<RestoreCase> {};
