@@ -56,6 +56,7 @@ void TouchKeyboardHost::OnDestroy() {
 OnScreenKeyboard* TouchKeyboardHost::Summon() {
   if (panel_ || !keyboard) return panel_.get();
   engine::GameObject& made = engine::Instantiate(*keyboard, &transform());
+  made.SetName(keyboard->name());
   panel_ = made.GetComponent<OnScreenKeyboard>();
   if (!panel_) {
     engine::Debug::LogError("TouchKeyboardHost \"{}\": keyboard \"{}\": expected an OnScreenKeyboard on the template's root",

@@ -81,7 +81,9 @@ void KLManager::LateUpdate() {
 
 void KLManager::Summon(const engine::Ref<engine::GameObject>& source, engine::Ref<engine::GameObject>& instance) {
   if (instance || !source) return;
-  instance = &engine::Instantiate(*source, &transform());
+  engine::GameObject& made = engine::Instantiate(*source, &transform());
+  made.SetName(source->name());
+  instance = &made;
 }
 
 void KLManager::OnDestroy() {
