@@ -57,7 +57,7 @@ void OnScreenKeyboard::BuildKeys() {
       rect->sizeDelta = keySize;
       rect->anchoredPosition = {-width * 0.5f + keySize.x * 0.5f + static_cast<float>(i) * (keySize.x + keyGap.x),
                                 rowsHeight * 0.5f - keySize.y * 0.5f - static_cast<float>(r) * (keySize.y + keyGap.y)};
-      if (auto* label = key.GetComponentInChildren<engine::Text>()) label->SetText(std::string(1, character));
+      if (auto* label = key.GetComponentInChildren<engine::Text>(true)) label->SetText(std::string(1, character));
       button->onClick.runtime.AddListener([self, character] {
         if (self) self->Type(character);
       });

@@ -55,6 +55,7 @@ class KeyboardEndingTest : public OnScreenKeyboardTest, public ::testing::WithPa
 TEST_P(KeyboardEndingTest, TypedTextReachesTheAskerOnlyWhenDone) {
   Open();
   ASSERT_TRUE(PanelShown());
+  EXPECT_EQ(Under({"TouchKeyboard", "Panel", "Board", "Keys", "Key Z", "Label"})->GetComponent<engine::Text>()->text, "Z");
   TypeKeys("ZEBRAS");
   TapOn({"TouchKeyboard", "Panel", "Board", "Backspace"});
   EXPECT_EQ(Field(), "ZEBRA");
