@@ -134,3 +134,16 @@ TEST_F(OnScreenKeyboardTest, NoKeyboardOpensOnceItsHostIsGone) {
   EXPECT_TRUE(received.empty());
   EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(OnScreenKeyboardTest, AKeyboardTemplateWithoutThePanelIsReportedAndOpensNothing) {
+  engine::DestroyImmediate(root->gameObject());
+  auto notAKeyboard = GameObject::CreateTemplate("Sign Board");
+  auto& host = GameObject::Create("Host").AddComponent<TouchKeyboardHost>();
+  host.keyboard = notAKeyboard.get();
+  asker->OpenKeyboard([this](const std::string& text) { received.push_back(text); }, {});
+  engine::Application::Advance(0.5f);
+  EXPECT_TRUE(received.empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("TouchKeyboardHost \"Host\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("OnScreenKeyboard"), std::string::npos) << errors[0];
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -219,4 +220,22 @@ TEST_F(PublisherScreensTest, NoConnectionScreenFollowsTheProbe) {
   internet.CheckInternet();
   Frame();
   EXPECT_TRUE(Shown({"NoInternet", "Screen"}));
+}
+
+TEST_F(PublisherScreensTest, ScreensGoWithTheRootAcrossSceneChanges) {
+  AdsManager& ads = ReadyAds();
+  ads.ShowRewarded({});
+  Frame();
+  TapOn({"AdOverlay", "Ad", "Close"});
+  engine::Scene& first = engine::Scene::Active();
+  engine::Scene::Create("NextMap");
+  engine::Scene::Unload(first);
+  Frame();
+  ASSERT_NE(Under({"AdOverlay"}), nullptr);
+  bool closed = false;
+  ads.ShowRewarded([&closed](bool) { closed = true; });
+  Frame();
+  TapOn({"AdOverlay", "Ad", "Close"});
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(errors.empty());
 }
