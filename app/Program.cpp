@@ -21,8 +21,21 @@ std::uint64_t ClockSeed() {
 }
 
 // The publisher root lives for the whole run, so it comes before any scene: the A/B sample is
-// set before a scene asks for it, and a scene that brings its own root keeps this one.
-KLManager& CreatePublisherRoot() { return engine::GameObject::Create("KLManager").AddComponent<KLManager>(); }
+// set before a scene asks for it, and a scene that brings its own root keeps this one. Its
+// template carries the ad, settings and no-connection screens; a data folder without it (a test
+// game) still gets the services, unseen.
+KLManager& CreatePublisherRoot() {
+  constexpr const char* kTemplate = "Publisher/KLManager";
+  if (!engine::Resources::Exists(kTemplate)) {
+    engine::Debug::LogWarning("menagerie: no template {}: ads and settings run without their screens", kTemplate);
+  } else if (const engine::GameObject* root = engine::Resources::Load(kTemplate)) {
+    engine::GameObject& copy = engine::Instantiate(*root);
+    if (KLManager* publisher = copy.GetComponent<KLManager>()) return *publisher;
+    engine::Debug::LogError("menagerie: the template {} holds no KLManager; the services run unseen", kTemplate);
+    engine::DestroyImmediate(copy);
+  }
+  return engine::GameObject::Create("KLManager").AddComponent<KLManager>();
+}
 
 }  // namespace
 

@@ -3,8 +3,10 @@
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "core/Map.hpp"
+#include "core/OnScreenKeyboard.hpp"
 #include "core/ResourcesManager.hpp"
 #include "core/SceneAdditiveManager.hpp"
+#include "core/TouchKeyboardHost.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "publisher/PublisherComponents.hpp"
 
@@ -17,6 +19,8 @@ void RegisterCoreComponents() {
   engine::ComponentRegistry::Register<Map>();
   engine::ComponentRegistry::Register<ResourcesManager>();
   engine::ComponentRegistry::Register<SceneAdditiveManager>();
+  engine::ComponentRegistry::Register<OnScreenKeyboard>();
+  engine::ComponentRegistry::Register<TouchKeyboardHost>();
   KLBehaviour::DATAMANAGER.Bind<DataManager>();
   KLBehaviour::GAME.Bind<Game>();
   KLBehaviour::RESOURCESMANAGER.Bind<ResourcesManager>();

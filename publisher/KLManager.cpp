@@ -30,7 +30,8 @@ KLManager* KLManager::Instance() { return instanceRef().get(); }
 
 void KLManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("configFile", &KLManager::configFile);
+  f("configFile", &KLManager::configFile)("adOverlay", &KLManager::adOverlay)(
+      "settingsPanel", &KLManager::settingsPanel)("noInternetOverlay", &KLManager::noInternetOverlay);
 }
 
 void KLManager::Awake() {
@@ -70,6 +71,19 @@ void KLManager::Configure(const PublisherConfig& config) {
 void KLManager::Update() {
   ads_.Tick(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
   analytics_.CountFrame(engine::Time::unscaledDeltaTime());
+}
+
+void KLManager::LateUpdate() {
+  if (ads_.adOnScreen() || ads_.IsLoadingOverlayVisible()) Summon(adOverlay, adOverlay_);
+  if (settings_.isShown()) Summon(settingsPanel, settingsPanel_);
+  if (noInternet_.isOverlayShown()) Summon(noInternetOverlay, noInternetOverlay_);
+}
+
+void KLManager::Summon(const engine::Ref<engine::GameObject>& source, engine::Ref<engine::GameObject>& instance) {
+  if (instance || !source) return;
+  engine::GameObject& made = engine::Instantiate(*source, &transform());
+  made.SetName(source->name());
+  instance = &made;
 }
 
 void KLManager::OnDestroy() {

@@ -27,6 +27,12 @@ public:
 
   /// Path of the configuration read at creation, relative to Src/; empty keeps the defaults.
   std::string configFile = "Config/publisher.json";
+  /// Templates of the screens the services draw, instantiated under this object the first time
+  /// their model needs them (an ad or the loading screen, the settings popup, the no-connection
+  /// screen); empty ones are never drawn.
+  engine::Ref<engine::GameObject> adOverlay;
+  engine::Ref<engine::GameObject> settingsPanel;
+  engine::Ref<engine::GameObject> noInternetOverlay;
   static void Fields(engine::FieldList& f);
 
   /// Replaces the configuration (tests, or a reload) and starts the ads afresh.
@@ -53,11 +59,15 @@ public:
 
   void Awake() override;
   void Update() override;
+  /// Summons the screens the models need after this frame's requests.
+  void LateUpdate() override;
   void OnDestroy() override;
 
 private:
   static engine::Ref<KLManager>& instanceRef();
   PublisherConfig LoadConfig() const;
+  /// Makes `instance` from `source` under this object unless it exists already.
+  void Summon(const engine::Ref<engine::GameObject>& source, engine::Ref<engine::GameObject>& instance);
 
   PublisherConfig config_;
   SettingManager settings_;
@@ -70,6 +80,9 @@ private:
   bool levelOpen_ = false;
   int openLevel_ = 0;
   double levelStartSeconds_ = 0.0;
+  engine::Ref<engine::GameObject> adOverlay_;
+  engine::Ref<engine::GameObject> settingsPanel_;
+  engine::Ref<engine::GameObject> noInternetOverlay_;
 };
 
 }  // namespace menagerie

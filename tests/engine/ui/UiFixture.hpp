@@ -12,11 +12,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/PointerGestures.hpp"
 
 namespace ui_test {
 
 /// A fresh engine with a portrait screen, plus builders for UI trees and pointer gestures.
-class UiTest : public testing_support::EngineTest {
+class UiTest : public testing_support::EngineTest, protected testing_support::PointerGestures {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -56,26 +57,11 @@ protected:
     return image.gameObject().AddComponent<engine::Button>();
   }
 
-  /// Centre of an element in screen pixels after the current layout.
-  static glm::vec2 CentreOf(const engine::Component& c) {
-    const auto* rt = c.GetComponent<engine::RectTransform>();
-    const glm::vec4 r = rt->screenRect();
-    return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
-  }
-
-  static void Frame() { engine::Application::Step(1.0f / 60.0f); }
-  static void Press(glm::vec2 at) {
-    engine::Input::InjectPointer(at, true);
-    Frame();
-  }
-  static void Release(glm::vec2 at) {
-    engine::Input::InjectPointer(at, false);
-    Frame();
-  }
-  static void Tap(glm::vec2 at) {
-    Press(at);
-    Release(at);
-  }
+  using PointerGestures::CentreOf;
+  using PointerGestures::Frame;
+  using PointerGestures::Press;
+  using PointerGestures::Release;
+  using PointerGestures::Tap;
 };
 
 }  // namespace ui_test
