@@ -36,8 +36,9 @@ void KLManager::Fields(engine::FieldList& f) {
 
 void KLManager::Awake() {
   if (KLManager* other = Instance(); other && other != this) {
-    engine::Debug::LogWarning("KLManager: a second publisher root on \"{}\" is removed; \"{}\" stays",
-                              gameObject().name(), other->gameObject().name());
+    // Every scene carries the root so it also runs on its own; the one kept across loads wins.
+    engine::Debug::Log("KLManager: the publisher root on \"{}\" gives way to \"{}\", kept across scene loads",
+                       gameObject().name(), other->gameObject().name());
     engine::Destroy(gameObject());
     return;
   }
