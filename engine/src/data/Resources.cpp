@@ -48,8 +48,8 @@ const GameObject* LoadResourceTemplate(std::string_view path, std::string& error
     return nullptr;
   }
   if (store.loading.size() >= static_cast<std::size_t>(scene_file::kMaxTemplateChain)) {
-    error = "templates load templates more than " + std::to_string(scene_file::kMaxTemplateChain) +
-            " levels deep at \"" + std::string(path) + "\"";
+    error = fmt::format("templates load templates more than {} levels deep at \"{}\"",
+                        scene_file::kMaxTemplateChain, path);
     return nullptr;
   }
   std::error_code ec;
