@@ -4,14 +4,6 @@
 #include "publisher/KLManager.hpp"
 
 namespace menagerie::GameLink {
-namespace {
-
-std::function<int()>& keeperLevelSource() {
-  static std::function<int()> source;
-  return source;
-}
-
-}  // namespace
 
 void RequestState(Game::States state) {
   if (Game* game = KLBehaviour::GAME.As<Game>()) game->SetState(state);
@@ -27,11 +19,8 @@ void LeaveScreenFor(KLManager* facade, Game::States state) {
 }
 
 int KeeperLevel() {
-  if (keeperLevelSource()) return keeperLevelSource()();
   const Player* keeper = KLBehaviour::PLAYER.As<Player>();
   return keeper ? keeper->level() : 0;
 }
-
-void SetKeeperLevelSource(std::function<int()> source) { keeperLevelSource() = std::move(source); }
 
 }  // namespace menagerie::GameLink

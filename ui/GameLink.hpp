@@ -16,10 +16,8 @@ void RequestState(Game::States state);
 /// `state` only in its continuation (at once when no ad shows, or when `facade` is null).
 void LeaveScreenFor(KLManager* facade, Game::States state);
 
-/// The keeper's current level: the registry's keeper, 0 when there is none, unless a source is set.
+/// The registry's keeper's current level; 0 when there is no keeper.
 int KeeperLevel();
-/// Who answers KeeperLevel instead of the keeper (tests); an empty function restores the keeper.
-void SetKeeperLevelSource(std::function<int()> source);
 
 }  // namespace GameLink
 }  // namespace menagerie

@@ -219,7 +219,7 @@ protected:
 }  // namespace
 
 TEST_F(LevelUpPopUps, ShowTheNewLevelAndTheAnimalItUnlocks) {
-  keeperLevel = 3;
+  SetKeeperLevel(3);
   hud->InstantiateLevelUpPopUp();
   ASSERT_EQ(popups().size(), 1u);
   UILevelUpPopUp& popup = *popups()[0];
@@ -232,7 +232,7 @@ TEST_F(LevelUpPopUps, ShowTheNewLevelAndTheAnimalItUnlocks) {
 
 TEST_F(LevelUpPopUps, ALevelWithoutAnEntryKeepsTheAuthoredNameAndPicture) {
   const auto& original = *engine::Resources::Load("UI/LevelUpPopUp")->GetComponent<UILevelUpPopUp>();
-  keeperLevel = 9999;
+  SetKeeperLevel(9999);
   ASSERT_FALSE(original.DictionaryInfoUIAnimal.contains(keeperLevel));
   hud->InstantiateLevelUpPopUp();
   ASSERT_EQ(popups().size(), 1u);
@@ -243,9 +243,9 @@ TEST_F(LevelUpPopUps, ALevelWithoutAnEntryKeepsTheAuthoredNameAndPicture) {
 }
 
 TEST_F(LevelUpPopUps, StackAndEachContinueButtonClosesOnlyItsOwn) {
-  keeperLevel = 1;
+  SetKeeperLevel(1);
   hud->InstantiateLevelUpPopUp();
-  keeperLevel = 2;
+  SetKeeperLevel(2);
   hud->InstantiateLevelUpPopUp();
   ASSERT_EQ(popups().size(), 2u);
   UILevelUpPopUp* older = popups()[0];
@@ -261,7 +261,7 @@ TEST_F(LevelUpPopUps, StackAndEachContinueButtonClosesOnlyItsOwn) {
 }
 
 TEST_F(LevelUpPopUps, AreHiddenAndShownWithTheHud) {
-  keeperLevel = 4;
+  SetKeeperLevel(4);
   hud->InstantiateLevelUpPopUp();
   hud->Hide();
   const auto all = hud->GetComponentsInChildren<UILevelUpPopUp>(true);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/data/Resources.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameFixture.hpp"
+#include "player/Player.hpp"
 #include "publisher/PublisherConfig.hpp"
 #include "ui/EndMenus.hpp"
 #include "ui/GameLink.hpp"
@@ -38,19 +40,14 @@ struct Screens {
   menagerie::MenuLose* lose = nullptr;
 };
 
-/// The game's registry and publisher on a portrait screen, and the keeper's level set by the
-/// test.
+/// The game's registry and publisher on a portrait screen, and a keeper whose level the test
+/// sets.
 class UiGameTest : public testing_support::GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
     engine::Application::SetScreenSize(1248, 2688);
     menagerie::RegisterUiGameComponents();
-    menagerie::GameLink::SetKeeperLevelSource([this] { return keeperLevel; });
-  }
-  void TearDown() override {
-    menagerie::GameLink::SetKeeperLevelSource({});
-    GameTest::TearDown();
   }
 
   /// A game controller holding the four screen files' copies; after the first frame it is Home.
@@ -98,7 +95,18 @@ protected:
     Frame();
   }
 
+  /// The keeper, with the save store it keeps its level in, made on first use.
+  void SetKeeperLevel(int level) {
+    keeperLevel = level;
+    if (!keeper) {
+      engine::GameObject::Create("DataManager").AddComponent<menagerie::DataManager>();
+      keeper = &engine::GameObject::Create("Keeper").AddComponent<menagerie::Player>();
+    }
+    keeper->SetLevel(level);
+  }
+
   int keeperLevel = 0;
+  menagerie::Player* keeper = nullptr;
 };
 
 }  // namespace ui_game_test
