@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ModelLibrary.hpp"
@@ -95,7 +96,7 @@ int MeshCount(const std::set<std::string>& models) {
 void BM_ParkFrame(benchmark::State& state) {
   const bool animated = state.range(0) != 0;
   engine::Application::Reset();
-  engine::Application::SetScreenSize(540, 1170);
+  engine::Screen::SetSize(540, 1170);
   OverviewCamera();
   std::set<std::string> used;
   const std::vector<std::string> animals = AnimalModels();

@@ -1,4 +1,5 @@
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -32,7 +33,7 @@ RectTransform& Rect(Transform& parent, glm::vec2 anchor, glm::vec2 position, glm
 // joystick, and price labels with countdown bars over pens in the world.
 void BuildPark(int buttons, int worldLabels) {
   Application::Reset();
-  Application::SetScreenSize(1080, 2340);
+  Screen::SetSize(1080, 2340);
   auto& hud = GameObject::Create("Hud");
   hud.AddComponent<RectTransform>();
   hud.AddComponent<Canvas>();

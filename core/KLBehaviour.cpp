@@ -1,6 +1,6 @@
 #include "core/KLBehaviour.hpp"
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -55,11 +55,11 @@ engine::Coroutine KLBehaviour::InvokeCallback(float delay, std::function<void()>
 }
 
 float KLBehaviour::ScreenScaleW() {
-  return static_cast<float>(engine::Application::screenWidth()) / REFERENCE_WIDTH;
+  return static_cast<float>(engine::Screen::width()) / REFERENCE_WIDTH;
 }
 
 float KLBehaviour::ScreenScaleH() {
-  return static_cast<float>(engine::Application::screenHeight()) / REFERENCE_HEIGHT;
+  return static_cast<float>(engine::Screen::height()) / REFERENCE_HEIGHT;
 }
 
 void KLBehaviour::SetKeyboardOpener(KeyboardOpener opener) { keyboardOpener() = std::move(opener); }

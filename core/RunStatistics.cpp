@@ -1,15 +1,11 @@
 #include "core/RunStatistics.hpp"
 
 #include <limits>
+#include "engine/core/EngineModule.hpp"
 
 namespace menagerie {
 
-RunStatistics& RunStatistics::Current() {
-  if (auto* found = engine::Application::FindModule<RunStatistics>()) return *found;
-  auto* made = new RunStatistics;
-  engine::Application::AddModule(made);
-  return *made;
-}
+RunStatistics& RunStatistics::Current() { return engine::Modules::Obtain<RunStatistics>(); }
 
 void RunStatistics::Add(RunCounter counter, std::int64_t amount) {
   if (amount <= 0) return;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace menagerie {
 
@@ -41,11 +42,9 @@ public:
   /// The counter's name in the report ("animalsCaught", ...).
   static std::string_view NameOf(RunCounter counter);
 
-  int order() const override { return kOrder; }
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Passive; }
 
 private:
-  // Takes no part in the frame; any place in the order does.
-  static constexpr int kOrder = 1000;
   static std::size_t Index(RunCounter counter) { return static_cast<std::size_t>(counter); }
 
   std::array<std::int64_t, COUNTERS.size()> counts_{};

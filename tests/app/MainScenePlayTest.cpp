@@ -4,6 +4,7 @@
 
 #include "core/Game.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/input/Input.hpp"
@@ -32,7 +33,7 @@ protected:
     resourceRoot = engine::Resources::root();
     engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
     engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Application::SetScreenSize(1248, 2688);
+    engine::Screen::SetSize(1248, 2688);
     menagerie::RegisterPlayerComponents();
     menagerie::RegisterUiGameComponents();
     menagerie::RegisterWorldComponents();

@@ -3,6 +3,7 @@
 #include "app/FrameWiring.hpp"
 
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/time/Time.hpp"
@@ -103,7 +104,7 @@ bool AppRunner::Start(const RunSettings& settings) {
   }
 
   if (settings.headless) {
-    if (settings.windowSize) Application::SetScreenSize(settings.windowSize->x, settings.windowSize->y);
+    if (settings.windowSize) Screen::SetSize(settings.windowSize->x, settings.windowSize->y);
   } else {
     const glm::ivec2 size = settings.windowSize.value_or(kDefaultWindowSize);
     window_ = std::make_unique<Window>();
@@ -112,7 +113,7 @@ bool AppRunner::Start(const RunSettings& settings) {
       return false;
     }
     const glm::ivec2 framebuffer = window_->framebufferSize();
-    Application::SetScreenSize(framebuffer.x, framebuffer.y);
+    Screen::SetSize(framebuffer.x, framebuffer.y);
   }
   if (!renderer_.Init(settings.headless)) return false;
   WireFrame(renderer_, window_.get());
@@ -173,8 +174,8 @@ bool AppRunner::Run() {
       window_->PollEvents();
       const glm::ivec2 size = window_->framebufferSize();
       if (size.x > 0 && size.y > 0 &&
-          (size.x != Application::screenWidth() || size.y != Application::screenHeight()))
-        Application::SetScreenSize(size.x, size.y);
+          (size.x != Screen::width() || size.y != Screen::height()))
+        Screen::SetSize(size.x, size.y);
     }
     const float frame = NextFrameSeconds();
     if (frameHook_) frameHook_(frame);

@@ -1,4 +1,5 @@
 #include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,7 @@ namespace engine {
 namespace {
 
 struct AppState {
-  std::vector<std::unique_ptr<EngineModule>> owned;
-  std::vector<EngineModule*> modules;  // sorted by order()
   bool quitting = false;
-  int screenWidth = 1248;
-  int screenHeight = 2688;
 };
 
 AppState& State() {
@@ -31,21 +28,11 @@ AppState& State() {
 template <class F>
 void ForEachModule(F&& f) {
   // A hook may register a module (first use of physics, say): iterate a copy.
-  const auto modules = State().modules;
+  const auto modules = Modules::All();
   for (EngineModule* m : modules) f(*m);
 }
 
 }  // namespace
-
-const std::vector<EngineModule*>& Application::Modules() { return State().modules; }
-
-void Application::AddModule(EngineModule* module) {
-  auto& s = State();
-  s.owned.emplace_back(module);
-  s.modules.push_back(module);
-  std::stable_sort(s.modules.begin(), s.modules.end(),
-                   [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
-}
 
 void Application::Step(float frameSeconds) {
   if (!std::isfinite(frameSeconds) || frameSeconds < 0.0f) frameSeconds = 0.0f;
@@ -73,6 +60,7 @@ void Application::Step(float frameSeconds) {
     t.inFixedStep = false;
   }
   if (t.fixedAccumulator < 0.0) t.fixedAccumulator = 0.0;
+  ForEachModule([](EngineModule& m) { m.AfterFixedSteps(); });
 
   life.RunPendingStarts();
   life.RunHook(ComponentType::kUpdate);
@@ -115,19 +103,10 @@ void Application::Reset() {
   SceneStore::Get().UnloadAll();
   CoroutineScheduler::Get().Reset();
   Lifecycle::Get().Reset();
-  ForEachModule([](EngineModule& m) { m.Shutdown(); });
-  s.modules.clear();
-  s.owned.clear();
+  Modules::RemoveAll();
   s.quitting = false;
   TimeState::Get() = TimeState{};
   SceneStore::Get().EnsureActive();
-}
-
-int Application::screenWidth() { return State().screenWidth; }
-int Application::screenHeight() { return State().screenHeight; }
-void Application::SetScreenSize(int width, int height) {
-  State().screenWidth = std::max(1, width);
-  State().screenHeight = std::max(1, height);
 }
 
 }  // namespace engine

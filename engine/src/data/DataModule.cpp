@@ -1,15 +1,11 @@
 #include "data/DataModule.hpp"
 
 #include "data/SceneSwitch.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
-DataModule& DataModule::Get() {
-  if (DataModule* found = Application::FindModule<DataModule>()) return *found;
-  auto* made = new DataModule();
-  Application::AddModule(made);
-  return *made;
-}
+DataModule& DataModule::Get() { return Modules::Obtain<DataModule>(); }
 
 AsyncOperation DataModule::Queue(SceneEntry entry) {
   auto state = std::make_shared<AsyncOperation::State>();

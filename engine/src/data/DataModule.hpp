@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "data/SceneCatalogue.hpp"
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/data/AsyncOperation.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -20,7 +21,7 @@ public:
   static DataModule& Get();
 
   /// Scene switches come before input and UI so a frame never mixes two scenes.
-  int order() const override { return -1000; }
+  ModuleOrder order() const override { return ModuleOrder::Data; }
   void BeginFrame() override;
   void Shutdown() override;
 

@@ -13,7 +13,7 @@
 #include "data/ResourcePath.hpp"
 #include "data/TemplateCache.hpp"
 #include "data/TreeLoader.hpp"
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/data/EngineComponents.hpp"
 #include "engine/data/SceneFile.hpp"
 
@@ -127,7 +127,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 void Resources::SetRoot(std::filesystem::path folder) { DataModule::Get().resourcesRoot = std::move(folder); }
 
 std::filesystem::path Resources::root() {
-  if (const DataModule* m = Application::FindModule<DataModule>(); m && !m->resourcesRoot.empty())
+  if (const DataModule* m = Modules::Find<DataModule>(); m && !m->resourcesRoot.empty())
     return m->resourcesRoot;
   return std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources";
 }

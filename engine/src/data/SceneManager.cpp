@@ -4,6 +4,7 @@
 #include "data/SceneCatalogue.hpp"
 #include "data/SceneSwitch.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -63,7 +64,7 @@ Event<Scene&>& SceneManager::sceneLoaded() { return DataModule::Get().sceneLoade
 void SceneManager::SetRoot(std::filesystem::path folder) { DataModule::Get().scenesRoot = std::move(folder); }
 
 std::filesystem::path SceneManager::root() {
-  if (const DataModule* m = Application::FindModule<DataModule>(); m && !m->scenesRoot.empty())
+  if (const DataModule* m = Modules::Find<DataModule>(); m && !m->scenesRoot.empty())
     return m->scenesRoot;
   return std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes";
 }

@@ -7,7 +7,7 @@
 #include "data/DataModule.hpp"
 #include "data/JsonFile.hpp"
 #include "data/TreeLoader.hpp"
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/data/EngineComponents.hpp"
 #include "engine/scene/Scene.hpp"
@@ -81,7 +81,7 @@ bool SwitchToScene(const SceneEntry& entry, std::unique_ptr<GameObject> tree) {
   // A callback may have unloaded the new scene again; only a scene still loaded is announced.
   for (Scene* s : Scene::Loaded())
     if (s == &next) {
-      if (DataModule* module = Application::FindModule<DataModule>()) module->sceneLoaded.Invoke(next);
+      if (DataModule* module = Modules::Find<DataModule>()) module->sceneLoaded.Invoke(next);
       break;
     }
   return true;

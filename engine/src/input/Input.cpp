@@ -1,7 +1,7 @@
 #include "engine/input/Input.hpp"
 
-#include "engine/app/Window.hpp"
 #include "input/InputModule.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -16,12 +16,7 @@ std::size_t Bit(Key key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
 
-InputModule& InputModule::Get() {
-  if (InputModule* m = Existing()) return *m;
-  auto* m = new InputModule;
-  Application::AddModule(m);
-  return *m;
-}
+InputModule& InputModule::Get() { return Modules::Obtain<InputModule>(); }
 
 void InputModule::OnPointer(glm::vec2 position, bool pressed) {
   pendingPosition_ = position;
@@ -70,20 +65,5 @@ bool Input::GetKeyUp(Key key) { return Bit(key) < InputModule::kKeyCount && Fram
 void Input::InjectPointer(glm::vec2 position, bool pressed) { InputModule::Get().OnPointer(position, pressed); }
 void Input::InjectPointerMove(glm::vec2 position) { InputModule::Get().OnPointerMove(position); }
 void Input::InjectKey(Key key, bool pressed) { InputModule::Get().OnKey(key, pressed); }
-
-void Input::AttachWindow(Window& window) {
-  // Window coordinates differ from framebuffer pixels on high-density screens; the UI and the
-  // screen size are in framebuffer pixels.
-  const auto toPixels = [&window](glm::dvec2 p) {
-    const glm::ivec2 win = window.windowSize(), fb = window.framebufferSize();
-    const glm::dvec2 ratio(win.x > 0 ? double(fb.x) / win.x : 1.0, win.y > 0 ? double(fb.y) / win.y : 1.0);
-    return glm::vec2(p * ratio);
-  };
-  window.SetPointerMoveCallback([toPixels](glm::dvec2 p) { InjectPointerMove(toPixels(p)); });
-  window.SetPointerButtonCallback([toPixels](PointerButton button, bool pressed, glm::dvec2 p) {
-    if (button == PointerButton::Primary) InjectPointer(toPixels(p), pressed);
-  });
-  window.SetKeyCallback([](Key key, bool pressed) { InjectKey(key, pressed); });
-}
 
 }  // namespace engine

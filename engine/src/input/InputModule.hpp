@@ -3,8 +3,9 @@
 
 #include <bitset>
 
-#include "engine/app/Application.hpp"
-#include "engine/app/Keys.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/input/Keys.hpp"
 
 namespace engine {
 
@@ -12,13 +13,12 @@ namespace engine {
 /// BeginFrame turns them into the frame's state.
 class InputModule final : public EngineModule {
 public:
-  static constexpr int kOrder = -900;
   static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Backspace) + 1;
 
   static InputModule& Get();
-  static InputModule* Existing() { return Application::FindModule<InputModule>(); }
+  static InputModule* Existing() { return Modules::Find<InputModule>(); }
 
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::Input; }
   void BeginFrame() override;
 
   void OnPointer(glm::vec2 position, bool pressed);

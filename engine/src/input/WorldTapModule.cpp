@@ -4,18 +4,15 @@
 #include "engine/time/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
-WorldTapModule& WorldTapModule::Get() {
-  if (WorldTapModule* m = Existing()) return *m;
-  auto* m = new WorldTapModule;
-  Application::AddModule(m);
-  return *m;
-}
+WorldTapModule& WorldTapModule::Get() { return Modules::Obtain<WorldTapModule>(); }
 
 void WorldTapModule::BeginFrame() {
-  const glm::vec2 screen(Application::screenWidth(), Application::screenHeight());
+  const glm::vec2 screen(Screen::width(), Screen::height());
   TapDetector::Limits limits;
   limits.maxSeconds = WorldTaps::kMaxSeconds;
   limits.maxDistance = WorldTaps::kMaxReferencePixels * Canvas::ScaleFor(screen, Canvas::kReferenceResolution, 0.5f);

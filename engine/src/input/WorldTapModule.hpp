@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/input/TapDetector.hpp"
 #include "engine/input/Tappable.hpp"
 
@@ -8,13 +8,11 @@ namespace engine {
 /// Watches the pointer for taps and delivers them to the world (see WorldTaps).
 class WorldTapModule final : public EngineModule {
 public:
-  /// After the UI, which decides whether a press began over it.
-  static constexpr int kOrder = -700;
 
   static WorldTapModule& Get();
-  static WorldTapModule* Existing() { return Application::FindModule<WorldTapModule>(); }
+  static WorldTapModule* Existing() { return Modules::Find<WorldTapModule>(); }
 
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::WorldTap; }
   void BeginFrame() override;
 
   WorldTaps::ScreenRay screenRay;

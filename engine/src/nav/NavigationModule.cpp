@@ -6,15 +6,11 @@
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "nav/NavFootprint.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
-NavigationModule& NavigationModule::Get() {
-  if (NavigationModule* m = Find()) return *m;
-  auto* m = new NavigationModule;
-  Application::AddModule(m);
-  return *m;
-}
+NavigationModule& NavigationModule::Get() { return Modules::Obtain<NavigationModule>(); }
 
 NavigationModule::NavigationModule() : crowd_(tiles_) {}
 

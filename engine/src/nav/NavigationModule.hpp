@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "nav/AgentCrowd.hpp"
 #include "nav/NavBuildInput.hpp"
 #include "nav/NavMeshTiles.hpp"
@@ -18,15 +19,14 @@ class NavMeshAgent;
 /// lives here, so Application::Reset takes it all away.
 class NavigationModule final : public EngineModule {
 public:
-  static constexpr int kOrder = 100;
 
   /// The module, created and added to the application on first use.
   static NavigationModule& Get();
   /// The module if it exists (components leaving after a Reset find none).
-  static NavigationModule* Find() { return Application::FindModule<NavigationModule>(); }
+  static NavigationModule* Find() { return Modules::Find<NavigationModule>(); }
 
   NavigationModule();
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::Navigation; }
   void FixedStep(float dt) override;
 
   void AddWalkable(NavWalkable& walkable);

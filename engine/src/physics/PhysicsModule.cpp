@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "scene/Lifecycle.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -34,12 +35,7 @@ Rigidbody* PhysicsModule::FindOwner(const Collider& collider) {
   return nullptr;
 }
 
-PhysicsModule& PhysicsModule::Get() {
-  if (PhysicsModule* m = Find()) return *m;
-  auto* m = new PhysicsModule;
-  Application::AddModule(m);
-  return *m;
-}
+PhysicsModule& PhysicsModule::Get() { return Modules::Obtain<PhysicsModule>(); }
 
 void PhysicsModule::AddCollider(Collider& collider) {
   const int slot = Claim(records_.colliders, records_.freeColliders);

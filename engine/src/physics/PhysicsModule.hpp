@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "physics/BodyWorld.hpp"
 #include "physics/PhysicsRecords.hpp"
 #include "physics/TriggerOverlaps.hpp"
@@ -19,14 +20,13 @@ class Rigidbody;
 /// callbacks. All physics state lives here, so Application::Reset takes it all away.
 class PhysicsModule final : public EngineModule {
 public:
-  static constexpr int kOrder = 200;
 
   /// The module, created and added to the application on first use.
   static PhysicsModule& Get();
   /// The module if it exists (components leaving after a Reset find none).
-  static PhysicsModule* Find() { return Application::FindModule<PhysicsModule>(); }
+  static PhysicsModule* Find() { return Modules::Find<PhysicsModule>(); }
 
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::Physics; }
   void FixedStep(float dt) override;
 
   void AddCollider(Collider& collider);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/scene/GameObject.hpp"
 
@@ -29,7 +29,7 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() {
-  return static_cast<float>(Application::screenWidth()) / static_cast<float>(Application::screenHeight());
+  return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
 void Camera::OnEnable() { RenderModule::Instance().Add(*this); }
@@ -66,14 +66,14 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
   const float safeDepth = std::abs(depth) > 1e-6f ? depth : 1e-6f;
   const float ndcX = v.x / (safeDepth * half.x);
   const float ndcY = v.y / (safeDepth * half.y);
-  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(Application::screenWidth()),
-          (1.0f - ndcY) * 0.5f * static_cast<float>(Application::screenHeight()), depth};
+  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
+          (1.0f - ndcY) * 0.5f * static_cast<float>(Screen::height()), depth};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
   const glm::vec2 half = HalfViewAtOneMetre();
-  const float ndcX = screen.x / static_cast<float>(Application::screenWidth()) * 2.0f - 1.0f;
-  const float ndcY = 1.0f - screen.y / static_cast<float>(Application::screenHeight()) * 2.0f;
+  const float ndcX = screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
+  const float ndcY = 1.0f - screen.y / static_cast<float>(Screen::height()) * 2.0f;
   const glm::vec3 local(ndcX * half.x * screen.z, ndcY * half.y * screen.z, screen.z);
   const Transform& t = transform();
   return t.position() + t.rotation() * local;

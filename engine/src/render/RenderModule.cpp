@@ -11,6 +11,8 @@
 #include "engine/render/SunLight.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
@@ -44,7 +46,7 @@ glm::vec3 ShadowCentre(const Camera& camera) {
     if (Transform* target = live->follow.get()) return target->position();
   }
   const Ray ray = camera.ScreenPointToRay(
-      {Application::screenWidth() * 0.5f, Application::screenHeight() * 0.5f});
+      {Screen::width() * 0.5f, Screen::height() * 0.5f});
   if (auto hit = IntersectGround(ray); hit && *hit < camera.farClipPlane) return ray.GetPoint(*hit);
   const glm::vec3 p = camera.transform().position();
   return {p.x, 0.0f, p.z};
@@ -52,14 +54,9 @@ glm::vec3 ShadowCentre(const Camera& camera) {
 
 }  // namespace
 
-RenderModule& RenderModule::Instance() {
-  if (RenderModule* m = Find()) return *m;
-  auto* m = new RenderModule;
-  Application::AddModule(m);
-  return *m;
-}
+RenderModule& RenderModule::Instance() { return Modules::Obtain<RenderModule>(); }
 
-RenderModule* RenderModule::Find() { return Application::FindModule<RenderModule>(); }
+RenderModule* RenderModule::Find() { return Modules::Find<RenderModule>(); }
 
 RenderModule::RenderModule() : state_(std::make_unique<RenderModuleState>()) {
   state_->own.Init(true);
@@ -171,7 +168,7 @@ FrameParams RenderModule::FrameParamsFor(const Camera& camera) const {
   p.view = camera.worldToCameraMatrix();
   p.projection = camera.projectionMatrix();
   p.cameraPosition = camera.transform().position();
-  p.viewportSize = {Application::screenWidth(), Application::screenHeight()};
+  p.viewportSize = {Screen::width(), Screen::height()};
   p.clearColor = Rgb(camera.clearColor);
   p.fogColor = p.clearColor;
   if (const SunLight* sun = SunLight::main()) {
@@ -195,7 +192,7 @@ void RenderModule::EndFrame() {
   Renderer& renderer = *s.renderer;
   const Camera* camera = Camera::main();
   FrameParams params;
-  params.viewportSize = {Application::screenWidth(), Application::screenHeight()};
+  params.viewportSize = {Screen::width(), Screen::height()};
   if (camera) params = FrameParamsFor(*camera);
   renderer.BeginFrame(params);
   if (camera) {

@@ -20,6 +20,10 @@ float Time::unscaledDeltaTime() { return TimeState::Get().unscaledDeltaTime; }
 double Time::time() { return TimeState::Get().time; }
 double Time::unscaledTime() { return TimeState::Get().unscaledTime; }
 float Time::timeScale() { return TimeState::Get().timeScale; }
+float Time::fixedStepFraction() {
+  const double f = TimeState::Get().fixedAccumulator / fixedDeltaTime;
+  return static_cast<float>(f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f));
+}
 long Time::frameCount() { return TimeState::Get().frameCount; }
 bool Time::inFixedTimeStep() { return TimeState::Get().inFixedStep; }
 

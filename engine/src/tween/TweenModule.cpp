@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/time/Time.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -17,12 +18,7 @@ constexpr double kMaxLoop = 1e15;
 
 }  // namespace
 
-TweenModule& TweenModule::Get() {
-  if (TweenModule* m = Existing()) return *m;
-  auto* m = new TweenModule;
-  Application::AddModule(m);
-  return *m;
-}
+TweenModule& TweenModule::Get() { return Modules::Obtain<TweenModule>(); }
 
 TweenModule::TweenModule() : self_(this, [](TweenModule*) {}) {}
 

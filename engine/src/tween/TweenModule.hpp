@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/tween/Tween.hpp"
 #include "tween/TweenTrack.hpp"
@@ -44,10 +45,10 @@ public:
   /// The module, created and handed to Application on first use.
   static TweenModule& Get();
   /// The module if it exists (handles never create one).
-  static TweenModule* Existing() { return Application::FindModule<TweenModule>(); }
+  static TweenModule* Existing() { return Modules::Find<TweenModule>(); }
 
   TweenModule();
-  int order() const override { return 100; }
+  ModuleOrder order() const override { return ModuleOrder::Tween; }
   void AfterUpdate() override;
   void Shutdown() override;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "ui/UiModule.hpp"
 
@@ -27,13 +27,13 @@ float Canvas::ScaleFor(glm::vec2 screenSize, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-  return ScaleFor({Application::screenWidth(), Application::screenHeight()}, referenceResolution,
+  return ScaleFor({Screen::width(), Screen::height()}, referenceResolution,
                   matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screenPixel) const {
   const float k = scaleFactor();
-  return {screenPixel.x / k, (static_cast<float>(Application::screenHeight()) - screenPixel.y) / k};
+  return {screenPixel.x / k, (static_cast<float>(Screen::height()) - screenPixel.y) / k};
 }
 
 void Canvas::OnEnable() { UiModule::Get().AddCanvas(*this); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -60,7 +60,7 @@ void FloatingJoystick::Release() {
 void FloatingJoystick::Tick() {
   const Canvas* canvas = GetComponentInParent<Canvas>();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-  const float screenHeight = static_cast<float>(Application::screenHeight());
+  const float screenHeight = static_cast<float>(Screen::height());
 
   if (Input::pointerDown() && !UiSystem::pressBeganOverUi() &&
       Input::pointerPressPosition().y >= areaTop * screenHeight) {

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -46,12 +48,7 @@ bool PlaceInWorld(const UiCameraView& cam, glm::vec3 position, glm::vec2 screen,
 
 }  // namespace
 
-UiModule& UiModule::Get() {
-  if (UiModule* m = Existing()) return *m;
-  auto* m = new UiModule;
-  Application::AddModule(m);
-  return *m;
-}
+UiModule& UiModule::Get() { return Modules::Obtain<UiModule>(); }
 
 void UiModule::AddCanvas(Canvas& canvas) {
   RemoveCanvas(canvas);
@@ -90,7 +87,7 @@ void UiModule::LayoutAll() {
     WorldPlacement placement;
   };
   std::vector<Root> world, screen;
-  const glm::vec2 screenSize(Application::screenWidth(), Application::screenHeight());
+  const glm::vec2 screenSize(Screen::width(), Screen::height());
   UiCameraView cam;
   const bool haveCamera = worldCamera && worldCamera(cam);
   for (const auto& ref : canvases_) {

@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiSystem.hpp"
@@ -20,13 +21,11 @@ class Selectable;
 /// The state behind UiSystem, owned by the frame loop so Application::Reset clears it.
 class UiModule final : public EngineModule {
 public:
-  /// After Input (its state is this frame's), before world taps.
-  static constexpr int kOrder = -800;
 
   static UiModule& Get();
-  static UiModule* Existing() { return Application::FindModule<UiModule>(); }
+  static UiModule* Existing() { return Modules::Find<UiModule>(); }
 
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::Ui; }
   void BeginFrame() override;
 
   void AddCanvas(Canvas& canvas);

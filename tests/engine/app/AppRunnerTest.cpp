@@ -5,6 +5,8 @@
 
 #include "engine/app/AppRunner.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "support/EngineFixture.hpp"
@@ -97,8 +99,8 @@ TEST_F(AppRunnerTest, HeadlessWindowSizeBecomesTheScreenSize) {
   settings.windowSize = glm::ivec2(720, 1560);
   AppRunner runner;
   ASSERT_TRUE(runner.Start(settings));
-  EXPECT_EQ(Application::screenWidth(), 720);
-  EXPECT_EQ(Application::screenHeight(), 1560);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1560);
   EXPECT_TRUE(runner.renderer().headless());
   EXPECT_EQ(runner.window(), nullptr);
 }
@@ -116,7 +118,7 @@ class RendererUser : public EngineModule {
 public:
   RendererUser(Renderer& renderer, bool& rendererAliveAtShutdown)
       : renderer_(renderer), alive_(rendererAliveAtShutdown) {}
-  int order() const override { return 0; }
+  engine::ModuleOrder order() const override { return engine::ModuleOrder::Passive; }
   void Shutdown() override { alive_ = renderer_.initialized(); }
 
 private:
@@ -130,12 +132,12 @@ TEST_F(AppRunnerTest, ModulesAndScenesEndBeforeTheRenderer) {
   {
     AppRunner runner;
     ASSERT_TRUE(runner.Start(Headless(0.1)));
-    Application::AddModule(new RendererUser(runner.renderer(), rendererAliveAtShutdown));
+    Modules::Add(std::make_unique<RendererUser>(runner.renderer(), rendererAliveAtShutdown));
     probe = GameObject::Create("Probe");
     ASSERT_TRUE(runner.Run());
   }
   EXPECT_TRUE(rendererAliveAtShutdown);
-  EXPECT_EQ(Application::FindModule<RendererUser>(), nullptr);
+  EXPECT_EQ(Modules::Find<RendererUser>(), nullptr);
   EXPECT_EQ(probe, nullptr) << "the scene outlived the runner";
 }
 

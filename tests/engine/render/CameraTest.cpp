@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.hpp"
 #include "engine/render/Ray.hpp"
+#include "engine/core/Screen.hpp"
 
 using namespace engine;
 
@@ -23,7 +24,7 @@ class CameraView : public render_test::RenderTest, public ::testing::WithParamIn
 protected:
   Camera& MakeViewCamera() {
     const ViewCase& c = GetParam();
-    Application::SetScreenSize(c.width, c.height);
+    Screen::SetSize(c.width, c.height);
     Camera& camera = MakeCamera(c.eye, c.target);
     camera.fieldOfView = c.fieldOfView;
     return camera;

@@ -12,6 +12,7 @@
 #include "engine/render/SunLight.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/data/DataTestSupport.hpp"
+#include "engine/core/Screen.hpp"
 
 using namespace engine;
 
@@ -63,7 +64,7 @@ TEST_F(RenderModuleTest, WithoutACameraOnlyTheSubmittersDraw) {
     calls.push_back("middle");
     SpriteQuad quad;
     quad.size = {10.0f, 10.0f};
-    EXPECT_EQ(p.viewportSize, glm::ivec2(Application::screenWidth(), Application::screenHeight()));
+    EXPECT_EQ(p.viewportSize, glm::ivec2(Screen::width(), Screen::height()));
     r.DrawSprite(quad);
   });
   const FrameStats& first = Frame();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -15,11 +16,11 @@ class RenderTest : public testing_support::EngineTest {
 protected:
   void SetUp() override {
     EngineTest::SetUp();
-    screen_ = {engine::Application::screenWidth(), engine::Application::screenHeight()};
+    screen_ = {engine::Screen::width(), engine::Screen::height()};
   }
   // The screen size outlives Application::Reset; later tests expect the one they started with.
   void TearDown() override {
-    engine::Application::SetScreenSize(screen_.x, screen_.y);
+    engine::Screen::SetSize(screen_.x, screen_.y);
     EngineTest::TearDown();
   }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/FloatingJoystick.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "engine/core/Screen.hpp"
 
 namespace ui_test {
 namespace {
@@ -47,7 +48,7 @@ class JoystickDrag : public JoystickTest, public ::testing::WithParamInterface<D
 
 TEST_P(JoystickDrag, DragGivesAxisValues) {
   const DragCase& c = GetParam();
-  engine::Application::SetScreenSize(c.width, c.height);
+  engine::Screen::SetSize(c.width, c.height);
   Build();
   joystick->snapX = c.snapX;
   joystick->snapY = c.snapY;

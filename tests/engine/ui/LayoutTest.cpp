@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/ui/UiFixture.hpp"
+#include "engine/core/Screen.hpp"
 
 namespace ui_test {
 namespace {
@@ -27,7 +28,7 @@ void ExpectRect(glm::vec4 actual, glm::vec4 expected, const char* what) {
 
 TEST_P(LayoutAtScreenSize, AnchoredElementsKeepTheirPlaceAndScale) {
   const ScreenCase& c = GetParam();
-  engine::Application::SetScreenSize(c.width, c.height);
+  engine::Screen::SetSize(c.width, c.height);
   auto& canvas = MakeCanvas("Canvas", c.match);
   auto& bottom = MakeRect(canvas, "Bottom", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 100}, {400, 200});
   auto& corner = MakeRect(canvas, "Corner", {1.0f, 1.0f}, {1.0f, 1.0f}, {-20, -30}, {100, 50});
@@ -89,7 +90,7 @@ TEST_F(UiTest, MovePivotToPlacesAnElementOnACanvasPointWhateverItsAnchors) {
 }
 
 TEST_F(UiTest, WorldCanvasFollowsItsObjectOnScreenAndFacesTheCamera) {
-  engine::Application::SetScreenSize(1000, 2000);
+  engine::Screen::SetSize(1000, 2000);
   auto& canvas = MakeCanvas("Label");
   canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
   canvas.metresPerUnit = 0.01f;

@@ -2,6 +2,7 @@
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "engine/core/Screen.hpp"
 
 namespace ui_test {
 namespace {
@@ -34,7 +35,7 @@ protected:
   }
   const std::vector<engine::SpriteQuad>& Draw() {
     engine::FrameParams params;
-    params.viewportSize = {engine::Application::screenWidth(), engine::Application::screenHeight()};
+    params.viewportSize = {engine::Screen::width(), engine::Screen::height()};
     renderer.BeginFrame(params);
     engine::UiSystem::Submit(renderer);
     renderer.EndFrame();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
@@ -21,7 +21,7 @@ class UiTest : public testing_support::EngineTest, protected testing_support::Po
 protected:
   void SetUp() override {
     EngineTest::SetUp();
-    engine::Application::SetScreenSize(1248, 2688);
+    engine::Screen::SetSize(1248, 2688);
   }
 
   engine::Canvas& MakeCanvas(const std::string& name = "Canvas", float match = 0.5f) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "engine/core/Screen.hpp"
 
 namespace ui_test {
 namespace {
@@ -21,7 +22,7 @@ protected:
   }
   std::vector<SpriteQuad> Draw() {
     engine::FrameParams params;
-    params.viewportSize = {engine::Application::screenWidth(), engine::Application::screenHeight()};
+    params.viewportSize = {engine::Screen::width(), engine::Screen::height()};
     renderer.BeginFrame(params);
     engine::UiSystem::Submit(renderer);
     renderer.EndFrame();

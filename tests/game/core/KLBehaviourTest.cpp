@@ -7,12 +7,14 @@
 #include "core/AMenu.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "game/GameFixture.hpp"
 
 using namespace menagerie;
 using engine::Application;
+using engine::Screen;
 using engine::GameObject;
 
 namespace {
@@ -78,11 +80,11 @@ TEST_F(KLBehaviourTest, InvokeCallbackNeverFiresForADeactivatedOrDestroyedOwner)
 TEST_F(KLBehaviourTest, ScreenScaleIsTheScreenOverTheReferenceResolution) {
   struct Case { int width, height; float w, h; };
   for (const Case& c : {Case{1248, 2688, 1.0f, 1.0f}, Case{1248, 1344, 1.0f, 0.5f}, Case{2496, 5376, 2.0f, 2.0f}}) {
-    Application::SetScreenSize(c.width, c.height);
+    Screen::SetSize(c.width, c.height);
     EXPECT_FLOAT_EQ(KLBehaviour::ScreenScaleW(), c.w) << c.width;
     EXPECT_FLOAT_EQ(KLBehaviour::ScreenScaleH(), c.h) << c.height;
   }
-  Application::SetScreenSize(1248, 2688);
+  Screen::SetSize(1248, 2688);
 }
 
 TEST_F(KLBehaviourTest, NotQuittingHookRunsOnlyBeforeTheApplicationQuits) {

@@ -4,6 +4,7 @@
 
 #include "core/SceneAdditiveManager.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -103,7 +104,7 @@ TEST_F(SceneSwitchTest, SwitchByIndexSavesAtLoadStartAndFadesOutInTheNewScene) {
   ASSERT_NE(curtain, nullptr);
   engine::UiSystem::Layout();
   const glm::vec4 rect = curtain->gameObject().GetComponent<engine::RectTransform>()->screenRect();
-  EXPECT_EQ(rect, glm::vec4(0, 0, engine::Application::screenWidth(), engine::Application::screenHeight()));
+  EXPECT_EQ(rect, glm::vec4(0, 0, engine::Screen::width(), engine::Screen::height()));
   EXPECT_EQ(engine::UiSystem::RaycastGraphic({600, 1300}), curtain->gameObject().GetComponent<engine::Image>())
       << "the curtain covers the screen and takes presses while the new scene fades in";
 

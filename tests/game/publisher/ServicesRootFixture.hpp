@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
@@ -21,7 +21,7 @@ class ServicesRootTest : public GameTest, protected PointerGestures {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine::Application::SetScreenSize(1248, 2688);
+    engine::Screen::SetSize(1248, 2688);
   }
 
   menagerie::KLManager& CreateServicesRoot(const menagerie::PublisherConfig& config = {}) {

@@ -6,6 +6,7 @@
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -46,7 +47,7 @@ class UiGameTest : public testing_support::GameTest {
 protected:
   void SetUp() override {
     GameTest::SetUp();
-    engine::Application::SetScreenSize(1248, 2688);
+    engine::Screen::SetSize(1248, 2688);
     menagerie::RegisterUiGameComponents();
   }
 

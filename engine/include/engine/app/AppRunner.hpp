@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
@@ -39,7 +40,7 @@ struct RunSettings {
 /// shown: the runner alone takes the screenshot and swaps buffers. Start wires the engine
 /// together: the render module on the runner's renderer with the UI drawn over the scene,
 /// world-space canvases and world taps through Camera::main(), the window's input to Input.
-/// Engine modules join with Application::AddModule between Start and Run.
+/// Engine modules join with Modules::Add between Start and Run.
 ///
 /// Windowed, each frame lasts the real time it took (at most Time::maximumDeltaTime); headless,
 /// frames have a fixed length. The loop stops when the window is closed, `seconds` have run,

@@ -1,26 +1,9 @@
 #pragma once
 #include <vector>
 
-namespace engine {
+#include "engine/core/EngineModule.hpp"
 
-/// A part of the engine that takes part in the frame loop (physics, navigation, input, render).
-/// Modules register themselves when first used and stay until Application::Reset.
-class EngineModule {
-public:
-  virtual ~EngineModule() = default;
-  /// Lower runs first within each hook.
-  virtual int order() const = 0;
-  /// At the start of each frame, before any fixed step (input, UI events).
-  virtual void BeginFrame() {}
-  /// After FixedUpdate of all components, once per fixed step (navigation, physics, triggers).
-  virtual void FixedStep(float dt) { (void)dt; }
-  /// After the coroutine phase, before LateUpdate (tweens).
-  virtual void AfterUpdate() {}
-  /// After LateUpdate and the end-of-frame destruction (rendering).
-  virtual void EndFrame() {}
-  /// Application::Reset is tearing everything down; the module is deleted right after.
-  virtual void Shutdown() {}
-};
+namespace engine {
 
 /// The frame loop. Headless tests and the application alike drive it with Step or Advance; the
 /// windowed application passes the measured real frame time.
@@ -42,22 +25,6 @@ public:
   /// the state of a fresh start. Tests call it between cases.
   static void Reset();
 
-  /// Takes ownership of a module (see EngineModule).
-  static void AddModule(EngineModule* module);
-  template <class M>
-  static M* FindModule() {
-    for (auto* m : Modules())
-      if (auto* found = dynamic_cast<M*>(m)) return found;
-    return nullptr;
-  }
-
-  /// Window size in pixels (the reference resolution 1248 x 2688 when headless unless set).
-  static int screenWidth();
-  static int screenHeight();
-  static void SetScreenSize(int width, int height);
-
-private:
-  static const std::vector<EngineModule*>& Modules();
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/Keys.hpp"
+#include "engine/input/Keys.hpp"
 
 #include <glm/vec2.hpp>
 

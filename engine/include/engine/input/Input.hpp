@@ -1,11 +1,9 @@
 #pragma once
-#include "engine/app/Keys.hpp"
+#include "engine/input/Keys.hpp"
 
 #include <glm/vec2.hpp>
 
 namespace engine {
-
-class Window;
 
 /// The pointer (mouse or touch) and the keyboard as the frame loop sees them.
 ///
@@ -35,11 +33,6 @@ public:
   static void InjectPointer(glm::vec2 position, bool pressed);
   static void InjectPointerMove(glm::vec2 position);
   static void InjectKey(Key key, bool pressed);
-
-  /// Routes the window's pointer and key callbacks to the Inject functions, converting window
-  /// coordinates to framebuffer pixels. The window must outlive its use; only the primary button
-  /// is the pointer.
-  static void AttachWindow(Window& window);
 };
 
 }  // namespace engine

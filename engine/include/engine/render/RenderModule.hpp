@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/EngineModule.hpp"
 #include "engine/render/RenderTypes.hpp"
 
 namespace engine {
@@ -35,7 +36,6 @@ struct RenderModuleState;
 /// renderer (those uploaded to a handed renderer go with that renderer).
 class RenderModule final : public EngineModule {
 public:
-  static constexpr int kOrder = 1000;
   /// Called during a frame after the scene's draws, with the frame's parameters.
   using Submitter = std::function<void(Renderer&, const FrameParams&)>;
 
@@ -46,7 +46,7 @@ public:
 
   RenderModule();
   ~RenderModule() override;
-  int order() const override { return kOrder; }
+  ModuleOrder order() const override { return ModuleOrder::Render; }
   void EndFrame() override;
   void Shutdown() override;
 

@@ -19,6 +19,9 @@ public:
   static constexpr float fixedDeltaTime = 0.02f;
   /// A frame never advances game time by more than this, however long it took.
   static constexpr float maximumDeltaTime = 1.0f / 3.0f;
+  /// Game time past the last fixed step, as a fraction of a fixed step (0 to 1): how far to
+  /// draw something that moves in fixed steps from its previous fixed-step pose to its last.
+  static float fixedStepFraction();
   static long frameCount();
   static bool inFixedTimeStep();
 };
