@@ -1,11 +1,9 @@
 #include "prefs/PrefsSalvage.hpp"
 
 #include "engine/core/Debug.hpp"
-
-#include <sys/stat.h>
+#include "prefs/PrefsFiles.hpp"
 
 #include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -16,71 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files SQLite keeps beside a database. They travel with it: a stale log left beside a fresh
-// database would be replayed into it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-constexpr int kMaxAsideNames = 100;
 constexpr std::size_t kMaxRejectedLines = 20;
 
-std::string LocalTime(std::time_t when, const char* format) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[32];
-  return std::string(text, std::strftime(text, sizeof text, format, &local));
-}
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
-
-bool Exists(const fs::path& file) {
-  std::error_code ec;
-  return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
-}
-
-void RemoveWithCompanions(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  for (const char* suffix : kCompanionSuffixes) fs::remove(WithSuffix(file, suffix), ec);
-}
-
-// Renames `file` and its companions to `<file>.corrupt-<time stamp>`; returns that name, or nullopt
-// with `error` telling why.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-  const std::string stem = file.string() + ".corrupt-" + LocalTime(std::time(nullptr), "%Y%m%d-%H%M%S");
-  fs::path aside = stem;
-  for (int n = 1; Exists(aside) && n < kMaxAsideNames; ++n) aside = stem + "-" + std::to_string(n);
-
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  for (const char* suffix : kCompanionSuffixes) {
-    const fs::path companion = WithSuffix(file, suffix);
-    if (!Exists(companion)) continue;
-    fs::rename(companion, WithSuffix(aside, suffix), ec);
-    if (ec && !fs::remove(companion, ec)) {
-      error = fmt::format("'{}' could not be moved or removed: {}", companion.string(), ec.message());
-      return std::nullopt;
-    }
-  }
-  return aside;
-}
-
-std::string WrittenAt(const fs::path& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? LocalTime(info.st_mtime, "%Y-%m-%d %H:%M:%S") : "at an unknown time";
-}
-
-// The damaged file as it was before its log was replayed: a copy of it alone, opened as the save.
-std::optional<PrefsOpenAttempt> OpenWithoutLog(const fs::path& aside, const fs::path& file,
+// The file as it was before its log was replayed, copied alone to `replacement` and opened there.
+std::optional<PrefsOpenAttempt> OpenWithoutLog(const fs::path& file, const fs::path& replacement,
                                                std::optional<sqlite3_int64> expectedIdentity) {
   std::error_code ec;
-  if (!fs::copy_file(aside, file, ec) || ec) return std::nullopt;
-  PrefsOpenAttempt attempt = PrefsDatabase::Open(file, expectedIdentity);
+  if (!fs::copy_file(file, replacement, ec) || ec) return std::nullopt;
+  PrefsOpenAttempt attempt = PrefsDatabase::Open(replacement, expectedIdentity);
   if (attempt.failure == PrefsOpenFailure::None) return attempt;
   attempt.damaged.reset();
-  RemoveWithCompanions(file);
+  RemoveWithCompanions(replacement);
   return std::nullopt;
 }
 
@@ -105,7 +49,7 @@ std::optional<fs::path> WholePagesCopy(const fs::path& file, sqlite3* damaged) {
   const fs::path log = WithSuffix(file, "-wal");
   fs::copy_file(file, copy, ec);
   if (!ec) fs::resize_file(copy, size - size % *page, ec);
-  if (!ec && Exists(log)) fs::copy_file(log, WithSuffix(copy, "-wal"), ec);
+  if (!ec && PathExists(log)) fs::copy_file(log, WithSuffix(copy, "-wal"), ec);
   if (!ec) return copy;
   RemoveWithCompanions(copy);
   return std::nullopt;
@@ -175,6 +119,42 @@ KeptEntries ChooseEntries(const fs::path& backup, bool foreignLog, PrefsContents
           identity};
 }
 
+// Writes `kept` into a fresh database at `replacement`; null with `error` telling why.
+std::unique_ptr<PrefsDatabase> WriteFresh(const fs::path& replacement, const KeptEntries& kept, std::string& error) {
+  PrefsOpenAttempt fresh = PrefsDatabase::Open(replacement);
+  if (fresh.failure != PrefsOpenFailure::None) {
+    error = fresh.reason;
+    return nullptr;
+  }
+  int rc = fresh.db->PutAll(kept.contents.values);
+  // The backup stays this save's own, so that a later check of the log against it still holds.
+  if (rc == SQLITE_OK && kept.identity) rc = fresh.db->SetIdentity(*kept.identity);
+  if (rc != SQLITE_OK) {
+    error = fresh.db->LastError();
+    return nullptr;
+  }
+  return std::move(fresh.db);
+}
+
+// Entries set aside in the replacement, named in the log once the replacement is in place.
+std::string QuarantineOutcome(PrefsDatabase& db, const std::vector<PrefsRejectedRow>& rows) {
+  if (rows.empty() || db.Quarantine(rows) == SQLITE_OK) return "moved it to the table 'quarantine'";
+  return fmt::format("could not move it to the table 'quarantine' ({})", db.LastError());
+}
+
+void LogRejected(const fs::path& file, const std::vector<PrefsRejectedRow>& rows, const std::string& outcome) {
+  for (std::size_t i = 0; i < rows.size() && i < kMaxRejectedLines; ++i) {
+    Debug::LogError("PreferenceStore: '{}': {}, which does not fit; {} and the default is used", file.string(),
+                    rows[i].description, outcome);
+  }
+  if (rows.size() > kMaxRejectedLines) {
+    Debug::LogError("PreferenceStore: '{}': {} more entries like these, set aside the same way", file.string(),
+                    rows.size() - kMaxRejectedLines);
+  }
+}
+
+PrefsOpenResult KeptInMemory(KeptEntries kept) { return {nullptr, std::move(kept.contents), nullptr}; }
+
 }  // namespace
 
 PrefsOpenResult RecoverDamagedPrefs(const fs::path& file, const fs::path& backup, bool logHadContent,
@@ -184,57 +164,64 @@ PrefsOpenResult RecoverDamagedPrefs(const fs::path& file, const fs::path& backup
   damaged.damaged.reset();
   auto backedUp = PrefsDatabase::ReadOnly(backup);
 
-  std::string moveError;
-  const auto aside = MoveAside(file, moveError);
-  if (!aside) {
-    auto kept = ChooseEntries(backup, foreignLog, std::move(salvaged), std::move(backedUp));
-    Debug::LogError("PreferenceStore: '{}' is damaged ({}) and could not be moved aside ({}); {}, kept in memory "
-                    "only for this session",
-                    file.string(), damaged.reason, moveError, kept.whence);
-    return {nullptr, std::move(kept.contents), nullptr};
-  }
-
+  // The replacement is complete before it takes the damaged file's place: a game stopped half-way
+  // finds the damaged file again, and salvages it again, never a half-filled save.
+  const fs::path replacement = WithSuffix(file, ".new");
+  RemoveWithCompanions(replacement);
+  KeptEntries kept;
+  std::unique_ptr<PrefsDatabase> db;
   if (logHadContent) {
-    if (auto alone = OpenWithoutLog(*aside, file, backedUp ? backedUp->identity : std::nullopt)) {
-      Debug::LogError("PreferenceStore: '{}' could not be used with its write-ahead log ({}); moved both to '{}' "
-                      "and kept the {} values of the file without that log",
-                      file.string(), damaged.reason, aside->string(), alone->contents.values.size());
-      SetAsideRejected(file, *alone->db, alone->contents.rejected);
-      return {std::move(alone->db), std::move(alone->contents), nullptr};
+    if (auto alone = OpenWithoutLog(file, replacement, backedUp ? backedUp->identity : std::nullopt)) {
+      kept.whence = fmt::format("kept the {} values of the file without its write-ahead log",
+                                alone->contents.values.size());
+      kept.contents = std::move(alone->contents);
+      db = std::move(alone->db);
     }
   }
+  std::string error;
+  if (!db) {
+    kept = ChooseEntries(backup, foreignLog, std::move(salvaged), std::move(backedUp));
+    db = WriteFresh(replacement, kept, error);
+  }
+  const std::string outcome = db ? QuarantineOutcome(*db, kept.contents.rejected) : std::string();
+  if (db && db->Checkpoint() != SQLITE_OK) {
+    error = db->LastError();
+    db.reset();
+  }
+  if (!db) {
+    RemoveWithCompanions(replacement);
+    Debug::LogError("PreferenceStore: '{}' could not be used ({}); {}, but a fresh database cannot be written beside "
+                    "it ({}), so the file is left as it is and they are kept in memory only for this session",
+                    file.string(), damaged.reason, kept.whence, error);
+    return KeptInMemory(std::move(kept));
+  }
+  db.reset();
 
-  auto kept = ChooseEntries(backup, foreignLog, std::move(salvaged), std::move(backedUp));
-  PrefsOpenAttempt fresh = PrefsDatabase::Open(file);
-  int rc = fresh.failure == PrefsOpenFailure::None ? fresh.db->PutAll(kept.contents.values) : SQLITE_CANTOPEN;
-  // The backup stays this save's own, so that a later check of the log against it still holds.
-  if (rc == SQLITE_OK && kept.identity) rc = fresh.db->SetIdentity(*kept.identity);
-  if (rc != SQLITE_OK) {
-    Debug::LogError("PreferenceStore: '{}' could not be used ({}); moved it to '{}' and {}, but a fresh database "
-                    "cannot be written there ({}), so they are kept in memory only for this session",
-                    file.string(), damaged.reason, aside->string(), kept.whence,
-                    fresh.db ? fresh.db->LastError() : fresh.reason);
-    return {nullptr, std::move(kept.contents), nullptr};
+  const auto aside = KeepAside(file, error);
+  std::error_code ec;
+  if (aside) fs::rename(replacement, file, ec);
+  if (!aside || ec) {
+    RemoveWithCompanions(replacement);
+    Debug::LogError("PreferenceStore: '{}' is damaged ({}) and could not be replaced ({}); {}, kept in memory only "
+                    "for this session",
+                    file.string(), damaged.reason, aside ? ec.message() : error, kept.whence);
+    return KeptInMemory(std::move(kept));
+  }
+  PrefsOpenAttempt reopened = PrefsDatabase::Open(file);
+  if (reopened.failure != PrefsOpenFailure::None) {
+    Debug::LogError("PreferenceStore: '{}' could not be used ({}); moved it to '{}' and {}, but the new file cannot "
+                    "be opened ({}), so they are kept in memory only for this session",
+                    file.string(), damaged.reason, aside->string(), kept.whence, reopened.reason);
+    return KeptInMemory(std::move(kept));
   }
   Debug::LogError("PreferenceStore: '{}' could not be used ({}); moved it to '{}' and {}", file.string(),
                   damaged.reason, aside->string(), kept.whence);
-  SetAsideRejected(file, *fresh.db, kept.contents.rejected);
-  return {std::move(fresh.db), std::move(kept.contents), nullptr};
+  LogRejected(file, kept.contents.rejected, outcome);
+  return {std::move(reopened.db), std::move(reopened.contents), nullptr};
 }
 
 void SetAsideRejected(const fs::path& file, PrefsDatabase& db, const std::vector<PrefsRejectedRow>& rows) {
-  if (rows.empty()) return;
-  const bool moved = db.Quarantine(rows) == SQLITE_OK;
-  const std::string outcome = moved ? "moved it to the table 'quarantine'"
-                                    : fmt::format("could not move it to the table 'quarantine' ({})", db.LastError());
-  for (std::size_t i = 0; i < rows.size() && i < kMaxRejectedLines; ++i) {
-    Debug::LogError("PreferenceStore: '{}': {}, which does not fit; {} and the default is used", file.string(),
-                    rows[i].description, outcome);
-  }
-  if (rows.size() > kMaxRejectedLines) {
-    Debug::LogError("PreferenceStore: '{}': {} more entries like these, set aside the same way", file.string(),
-                    rows.size() - kMaxRejectedLines);
-  }
+  LogRejected(file, rows, QuarantineOutcome(db, rows));
 }
 
 }  // namespace engine

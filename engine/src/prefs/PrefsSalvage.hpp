@@ -14,8 +14,10 @@ namespace engine {
 /// - every entry that still reads (never for a foreign log, whose entries are another save's),
 ///   with the backup's entries for the keys of the stretches that could not be read;
 /// - when nothing reads at all, the entries of the backup `backup`.
-/// The damaged file and its companions are moved aside as `<file>.corrupt-YYYYMMDD-HHMMSS`, the
-/// kept entries go into a fresh database, and one error line says what was kept and from where.
+/// The kept entries go into a fresh database built beside the save; only once it is complete is the
+/// damaged file kept as `<file>.corrupt-YYYYMMDD-HHMMSS` (with its log) and the fresh one renamed
+/// into its place. One error line says what was kept and from where. When no fresh database can be
+/// written, the damaged file stays as it is and the kept entries live in memory for the session.
 PrefsOpenResult RecoverDamagedPrefs(const std::filesystem::path& file, const std::filesystem::path& backup,
                                     bool logHadContent, PrefsOpenAttempt damaged);
 

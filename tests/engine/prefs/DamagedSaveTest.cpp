@@ -239,7 +239,7 @@ const DamageCase kDamageCases[] = {
        WriteForeignLog(f);
        return Nobody();
      },
-     Kept::Everything, Disk::FreshFile, {"write-ahead log", "kept the 68 values of the file without that log"}},
+     Kept::Everything, Disk::FreshFile, {"write-ahead log", "kept the 68 values of the file without its write-ahead log"}},
     {"InUseByAnotherCopy",
      [](const fs::path& f) { return std::make_unique<PreferenceStore>(f.parent_path()); }, Kept::Everything,
      Disk::Untouched, {"in use by another copy of the game", "memory only"}},
@@ -405,6 +405,33 @@ TEST_F(PrefsTest, EntriesThatDoNotFitAreKeptAsTheyWereStored) {
   EXPECT_EQ(Sql(dir_.File(), "SELECT key || ' ' || typeof(value) || ' ' || value FROM quarantine ORDER BY key"),
             (std::vector<std::string>{"gems text many", "stars integer 1099511627776"}));
   EXPECT_TRUE(Sql(dir_.File(), "SELECT key FROM prefs WHERE key IN ('stars', 'gems')").empty());
+}
+
+// The fresh save is built beside the damaged one first; until it is complete nothing is moved, so
+// a start that cannot finish (stopped, or a disk that refuses the new file) leaves the damage to
+// salvage again.
+TEST_F(PrefsTest, ADamagedSaveStaysInPlaceUntilItsReplacementIsWhole) {
+  MakeGoodSave(dir_.Path());
+  const auto leaves = TableLeaves(dir_.File());
+  OverwritePage(dir_.File(), leaves.at(leaves.size() / 2), '\0');
+  const std::string damaged = ReadFile(dir_.File());
+  const fs::path replacement = dir_.File().string() + ".new";
+  fs::create_directories(replacement / "in the way");
+  {
+    PreferenceStore store(dir_.Path());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("coins"), 5);
+  }
+  EXPECT_TRUE(ReadFile(dir_.File()) == damaged) << "the damaged save was changed";
+  EXPECT_TRUE(AsideFiles(dir_.Path()).empty());
+  ASSERT_EQ(errors_.Lines().size(), 1u);
+  EXPECT_NE(errors_.Lines()[0].find("the file is left as it is"), std::string::npos) << errors_.Lines()[0];
+
+  fs::remove_all(replacement);
+  PreferenceStore salvaged(dir_.Path());
+  EXPECT_TRUE(salvaged.IsPersistent());
+  EXPECT_EQ(salvaged.GetInt("coins"), 5);
+  EXPECT_EQ(AsideFiles(dir_.Path()).size(), 1u);
 }
 
 TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
