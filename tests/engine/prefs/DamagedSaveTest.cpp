@@ -185,6 +185,12 @@ const DamageCase kDamageCases[] = {
        return Nobody();
      },
      Kept::SomeOfIt, Disk::FreshFile, {"values that still read", "unreadable stretches skipped"}},
+    {"TruncatedOnAPageBoundary",
+     [](const fs::path& f) {
+       fs::resize_file(f, PageCount(f) / 2 * PageSize(f));
+       return Nobody();
+     },
+     Kept::AtLeastTheBackup, Disk::FreshFile, {"unreadable stretches skipped", "of those stretches from the backup"}},
     {"TablePageZeroed",
      [](const fs::path& f) {
        const auto leaves = TableLeaves(f);
