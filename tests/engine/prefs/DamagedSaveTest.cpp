@@ -473,6 +473,21 @@ TEST_F(PrefsTest, EachCleanStartBacksTheSaveUpAsItWasFound) {
   EXPECT_TRUE(errors_.Lines().empty()) << Joined(errors_.Lines());
 }
 
+// Saves written before entries were set aside and saves told apart have only the table of values.
+TEST_F(PrefsTest, AnOlderSaveGainsWhatTheBackupAndTheQuarantineNeed) {
+  MakeGoodSave(dir_.Path());
+  fs::remove(Backup(dir_.File()));
+  Sql(dir_.File(), "DROP TABLE quarantine; DROP TABLE identity; INSERT INTO prefs VALUES('gems', 0, 'many')");
+  {
+    PreferenceStore store(dir_.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("coins"), 5);
+  }
+  EXPECT_EQ(Sql(dir_.File(), "SELECT key FROM quarantine"), std::vector<std::string>{"gems"});
+  EXPECT_EQ(Sql(Backup(dir_.File()), "SELECT count(*) FROM identity"), std::vector<std::string>{"1"});
+  EXPECT_EQ(errors_.Lines().size(), 1u) << Joined(errors_.Lines());
+}
+
 // --- two copies of the game ----------------------------------------------------------------------
 
 TEST_F(PrefsTest, TheSecondCopyOfTheGameNeverWritesTheSave) {
