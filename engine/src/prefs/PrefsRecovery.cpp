@@ -72,7 +72,9 @@ PrefsOpenResult OpenPrefsDatabase(const fs::path& dataDirectory, const fs::path&
     case PrefsOpenFailure::Unwritable:
       return InMemory(file, fmt::format("cannot be written ({})", attempt.reason));
     case PrefsOpenFailure::Damaged:
-    case PrefsOpenFailure::ForeignLog: result = RecoverDamagedPrefs(file, backup, logHasContent, std::move(attempt)); break;
+    case PrefsOpenFailure::ForeignLog:
+      result = RecoverDamagedPrefs(file, backup, logHasContent, std::move(attempt));
+      break;
   }
   result.lock = std::move(lock);
   return result;

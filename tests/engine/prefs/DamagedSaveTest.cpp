@@ -245,7 +245,8 @@ const DamageCase kDamageCases[] = {
        WriteForeignLog(f);
        return Nobody();
      },
-     Kept::Everything, Disk::FreshFile, {"write-ahead log", "kept the 68 values of the file without its write-ahead log"}},
+     Kept::Everything, Disk::FreshFile,
+     {"holds another save than its backup", "kept the 68 values of the file without its write-ahead log"}},
     {"InUseByAnotherCopy",
      [](const fs::path& f) { return std::make_unique<PreferenceStore>(f.parent_path()); }, Kept::Everything,
      Disk::Untouched, {"in use by another copy of the game", "memory only"}},
