@@ -206,6 +206,16 @@ const DamageCase kDamageCases[] = {
        return Nobody();
      },
      Kept::SomeOfIt, Disk::FreshFile, {"values that still read", "1 unreadable stretches skipped"}},
+    // A start killed while it built the replacement left half of it, log included.
+    {"TablePageZeroedAfterAStoppedSalvage",
+     [](const fs::path& f) {
+       const auto leaves = TableLeaves(f);
+       OverwritePage(f, leaves.at(leaves.size() / 2), '\0');
+       WriteFile(f.string() + ".new", NoiseBytes(4096));
+       WriteFile(f.string() + ".new-wal", NoiseBytes(5000));
+       return Nobody();
+     },
+     Kept::AtLeastTheBackup, Disk::FreshFile, {"integrity check", "unreadable stretches skipped"}},
     // Page 2 is the root of the table of values: without it no entry can be found.
     {"TableRootScribbled",
      [](const fs::path& f) {
