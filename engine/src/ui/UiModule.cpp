@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/core/Screen.hpp"
+#include "ui/UiParts.hpp"
 
 namespace engine {
 namespace {
@@ -155,24 +156,25 @@ void UiModule::LayoutAll() {
 void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin, float unitsToPixels,
                      bool isRoot) {
   if (!object.activeInHierarchy()) return;
+  const UiParts parts = UiParts::Of(object);
   Branch b = parent;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+  if (CanvasGroup* group = parts.group; group && group->isActiveAndEnabled()) {
     b.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     b.interactable = b.interactable && group->interactable;
     b.blocks = b.blocks && group->blocksRaycasts;
   }
-  Selectable* own = object.GetComponent<Selectable>();
+  Selectable* own = parts.selectable;
   if (own && !own->isActiveAndEnabled()) own = nullptr;
   if (Selectable* sel = own) {
     b.owner = sel;
     b.ownerInteractable = b.interactable && sel->interactable;
     if (auto* slider = dynamic_cast<Slider*>(sel)) slider->ApplyFill();
   }
-  if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) b.scroll = scroll;
-  const Mask* mask = object.GetComponent<Mask>();
+  if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled()) b.scroll = scroll;
+  const Mask* mask = parts.mask;
   if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
-  if (auto* rt = object.GetComponent<RectTransform>()) {
-    LayoutGroup* group = object.GetComponent<LayoutGroup>();
+  if (RectTransform* rt = parts.rect) {
+    LayoutGroup* group = parts.layout;
     if (group && !group->isActiveAndEnabled()) group = nullptr;
     if (isRoot) {
       rt->PlaceAsRoot(parent.rect);
@@ -197,13 +199,13 @@ void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin,
     b.clip = b.clipped ? Intersect(b.clip, b.screenRect) : b.screenRect;
     b.clipped = true;
   }
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
+  if (parts.hasGraphic) UiParts::ForEachGraphic(object, [&](Graphic& g) {
+    if (!g.isActiveAndEnabled()) return;
     Element e;
-    e.graphic = g;
+    e.graphic = &g;
     if (b.owner && b.ownerInteractable) e.owner = b.owner;
     e.scroll = b.scroll;
-    e.hittable = g->raycastTarget && b.blocks;
+    e.hittable = g.raycastTarget && b.blocks;
     e.drawn = !mask || mask->showMaskGraphic;
     e.clipped = b.clipped;
     e.clip = b.clip;
@@ -214,7 +216,7 @@ void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin,
     e.draw.textures = &textures_;
     e.draw.work = &work;
     elements_.push_back(std::move(e));
-  }
+  });
   Transform& t = object.transform();
   for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), b, origin, unitsToPixels, false);
 }
