@@ -244,6 +244,8 @@ void UiModule::BeginPress() {
   if (!hit) return;
   Input::ConsumePointerPress();
   pressScroll_ = hit->scroll;
+  // Touching a coasting list stops it, so a tap lands on the row under the finger.
+  if (ScrollRect* scroll = pressScroll_.get()) scroll->StopMovement();
   if (hit->owner) {
     pressed_ = hit->owner;
     pressed_->pressed_ = true;

@@ -29,7 +29,7 @@ struct EnumNames<ScrollMovement> {
 /// fraction `decelerationRate` of it left after each second (with `inertia`), and an Elastic
 /// content beyond its ends springs back within about `elasticity` seconds. A content smaller
 /// than the view rests at its top-left. Motion runs on real time, so lists scroll on a paused
-/// game.
+/// game. A press inside the view stops a coasting content at once.
 class ScrollRect final : public Behaviour {
 public:
   Ref<RectTransform> content;
