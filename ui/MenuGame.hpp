@@ -57,10 +57,12 @@ public:
   void UpdateCurrency(int newValue);
 
   /// Make `action` the only click listener of their shortcut button (an empty action makes
-  /// the button do nothing), so the button runs the action of the zone entered last.
-  void OnClickEnclosureButton(std::function<void()> action);
-  void OnClickSellerButton(std::function<void()> action);
-  void OnClickPaymentZoneButton(std::function<void()> action);
+  /// the button do nothing), so the button runs the action of the zone entered last. `owner` is
+  /// the zone the action acts for: once it is destroyed (the park rebuilt on going home) the
+  /// button does nothing instead of calling into it.
+  void OnClickEnclosureButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickSellerButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action);
 
   /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
   void InstantiateLevelUpPopUp();
@@ -75,7 +77,8 @@ private:
   engine::Ref<Game> _game;
   engine::Ref<Player> _player;
 
-  static void ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action);
+  static void ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
+                                   std::function<void()> action);
   void OnClickBack();
   void ShowKeeperLevel(int level);
 };

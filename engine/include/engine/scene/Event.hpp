@@ -13,7 +13,7 @@ namespace engine {
 /// A multicast callback list. Listeners run in the order they were added. Raising works on the
 /// list as it stood when the raise began: listeners added meanwhile wait for the next raise,
 /// listeners removed meanwhile still run in this one. A listener whose engine object has been
-/// destroyed is skipped.
+/// destroyed is skipped, and dropped from the list when the next listener is added.
 template <class... Args>
 class Event {
 public:
@@ -22,6 +22,7 @@ public:
   /// (object, member function) listener; remove it with the same pair.
   template <class C>
   void AddListener(C* object, void (C::*method)(Args...)) {
+    DropDeadListeners();
     Entry e;
     e.object = object;
     e.objectType = std::type_index(typeid(C));
@@ -47,13 +48,11 @@ public:
   }
 
   /// Lambda listener; the token removes it.
-  Token AddListener(std::function<void(Args...)> listener) {
-    const Token token = nextToken_++;
-    Entry e;
-    e.token = token;
-    e.call = std::move(listener);
-    entries_.push_back(std::move(e));
-    return token;
+  Token AddListener(std::function<void(Args...)> listener) { return Add(LifeHandle(), std::move(listener)); }
+  /// Lambda listener that acts for `owner` (it captures the owner or what the owner holds): it is
+  /// skipped once the owner is destroyed, never called on a dead object. The token removes it.
+  Token AddListener(const Object& owner, std::function<void(Args...)> listener) {
+    return Add(owner.life(), std::move(listener));
   }
   void RemoveListener(Token token) {
     std::erase_if(entries_, [token](const Entry& e) { return e.token == token; });
@@ -72,6 +71,20 @@ public:
   void operator()(Args... args) const { Invoke(args...); }
 
 private:
+  Token Add(LifeHandle owner, std::function<void(Args...)> listener) {
+    DropDeadListeners();
+    const Token token = nextToken_++;
+    Entry e;
+    e.token = token;
+    e.life = std::move(owner);
+    e.call = std::move(listener);
+    entries_.push_back(std::move(e));
+    return token;
+  }
+  void DropDeadListeners() {
+    std::erase_if(entries_, [](const Entry& e) { return e.life && !e.life.alive(); });
+  }
+
   struct Entry {
     Token token = 0;
     const void* object = nullptr;
