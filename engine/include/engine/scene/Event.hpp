@@ -10,10 +10,18 @@
 
 namespace engine {
 
+namespace detail {
+/// Runs one listener under the engine's callback guard, so a stale Ref dereferenced in it ends
+/// that listener alone. `listener` is the listener's object; null (a lambda listener) counts the
+/// call as part of the callback that raised the event.
+void RunListener(const Object* listener, void (*call)(const void*), const void* context);
+}  // namespace detail
+
 /// A multicast callback list. Listeners run in the order they were added. Raising works on the
 /// list as it stood when the raise began: listeners added meanwhile wait for the next raise,
 /// listeners removed meanwhile still run in this one. A listener whose engine object has been
-/// destroyed is skipped.
+/// destroyed is skipped. A stale Ref dereferenced in a listener ends that listener only (one error
+/// line); the others still run.
 template <class... Args>
 class Event {
 public:
@@ -27,7 +35,10 @@ public:
     e.objectType = std::type_index(typeid(C));
     static_assert(sizeof(method) <= sizeof(e.methodBytes));
     std::memcpy(e.methodBytes, &method, sizeof(method));
-    if constexpr (std::is_base_of_v<Object, C>) e.life = object->life();
+    if constexpr (std::is_base_of_v<Object, C>) {
+      e.life = object->life();
+      e.owner = object;
+    }
     e.call = [object, method](Args... args) { (object->*method)(args...); };
     entries_.push_back(std::move(e));
   }
@@ -66,15 +77,22 @@ public:
     const std::vector<Entry> snapshot = entries_;
     for (const Entry& e : snapshot) {
       if (e.life && !e.life.alive()) continue;
-      e.call(args...);
+      const auto call = [&] { e.call(args...); };
+      detail::RunListener(e.owner, &CallErased<decltype(call)>, &call);
     }
   }
   void operator()(Args... args) const { Invoke(args...); }
 
 private:
+  template <class Call>
+  static void CallErased(const void* call) {
+    (*static_cast<const Call*>(call))();
+  }
+
   struct Entry {
     Token token = 0;
     const void* object = nullptr;
+    const Object* owner = nullptr;  // the listener's engine object, named if it faults
     std::type_index objectType = std::type_index(typeid(void));
     unsigned char methodBytes[2 * sizeof(void*)] = {};
     LifeHandle life;
