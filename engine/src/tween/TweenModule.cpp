@@ -6,6 +6,7 @@
 
 #include "engine/time/Time.hpp"
 #include "engine/core/EngineModule.hpp"
+#include "scene/CallbackGuard.hpp"
 
 namespace engine {
 namespace {
@@ -55,7 +56,12 @@ void TweenModule::AfterUpdate() {
   const std::size_t count = active_.size();
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t index = active_[k];
-    Advance(index, slots_[index].realtime ? realDt : gameDt);
+    const TweenSlot& s = slots_[index];
+    const double dt = s.realtime ? realDt : gameDt;
+    // A getter or setter that dereferences a stale reference ends its own tween, not the pass;
+    // the report names the tween's target.
+    const Object* target = TargetAlive(s) ? s.target : nullptr;
+    if (!CallbackGuard::Run(target, [&] { Advance(index, dt); })) Kill(index, false);
   }
   ReleaseDead();
 }
@@ -160,7 +166,7 @@ void TweenModule::RunOnComplete(std::uint32_t index) {
   // Moved out: the callback may add tweens, which can move the slots.
   const std::function<void()> callback = std::move(s.onComplete);
   s.onComplete = nullptr;
-  callback();
+  CallbackGuard::RunForCurrent(callback);
 }
 
 void TweenModule::MarkDead(TweenSlot& s) {
