@@ -66,7 +66,7 @@ void Place(const Tween& sequence, const Tween& tween, Where where, float atTime,
   const double start = where == Where::End         ? tl.length()
                        : where == Where::LastStart ? tl.lastStart()
                                                    : static_cast<double>(atTime);
-  module->AdoptStep(*s, tween, start);
+  module->AdoptStep(sequence, tween, start);
 }
 
 void PlaceCallback(const Tween& sequence, std::function<void()> callback, bool atEnd,

@@ -6,7 +6,7 @@ namespace engine {
 
 void SequenceTimeline::Place(double start, SequenceStep step) {
   step.start = start;
-  lastStart_ = start;
+  if (!step.callback) lastStart_ = start;
   length_ = std::max(length_, step.end());
   const double end = step.end();
   const auto at = std::upper_bound(steps_.begin(), steps_.end(), end,

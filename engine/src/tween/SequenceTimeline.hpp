@@ -43,7 +43,7 @@ public:
   void Prepend(double seconds);
 
   double length() const { return length_; }
-  /// Where the step placed last starts (0 before any): Join places there.
+  /// Where the tween step placed last starts (0 before any): Join places there.
   double lastStart() const { return lastStart_; }
   std::vector<SequenceStep>& steps() { return steps_; }
 

@@ -41,15 +41,17 @@ Sequence TweenModule::AddSequence(const Object* target) {
   return Sequence(tween);
 }
 
-void TweenModule::AdoptStep(TweenSlot& sequence, const Tween& step, double start) {
+void TweenModule::AdoptStep(const Tween& sequence, const Tween& step, double start) {
   TweenSlot& s = slots_[step.index_];
   s.owned = true;
+  s.owner = sequence.index_;
   SequenceStep entry;
   entry.index = step.index_;
   entry.generation = step.generation_;
   entry.span = s.delayLeft + static_cast<double>(s.duration) * s.loops;
-  sequence.timeline->Place(start, std::move(entry));
-  sequence.duration = static_cast<float>(sequence.timeline->length());
+  TweenSlot& owner = slots_[sequence.index_];
+  owner.timeline->Place(start, std::move(entry));
+  owner.duration = static_cast<float>(owner.timeline->length());
 }
 
 TweenSlot* TweenModule::Find(std::uint32_t index, std::uint32_t generation) {
@@ -195,15 +197,26 @@ void TweenModule::KillTarget(const Object& target, bool complete) {
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t index = active_[k];
     const TweenSlot& s = slots_[index];
-    if (!s.dead && s.target == &target && TargetAlive(s)) Kill(index, complete);
+    if (!s.dead && s.target == &target && TargetAlive(s) && !OwnedByTargetOf(s, target))
+      Kill(index, complete);
   }
+}
+
+bool TweenModule::OwnedByTargetOf(const TweenSlot& s, const Object& target) const {
+  // Such a step is ended by its sequence's kill, in the sequence's timeline order.
+  for (const TweenSlot* step = &s; step->owned;) {
+    step = &slots_[step->owner];
+    if (step->target == &target) return true;
+  }
+  return false;
 }
 
 void TweenModule::Complete(std::uint32_t index) {
   {
     TweenSlot& s = slots_[index];
     if (s.dead) return;
-    if (!TargetAlive(s)) {
+    // A step its sequence has already played to the end has nothing left to complete.
+    if (!TargetAlive(s) || (s.owned && s.loopsDone >= s.loops)) {
       End(index);
       return;
     }

@@ -21,6 +21,7 @@ struct TweenSlot {
   bool dead = false;  // ended; the slot is released at the end of the next tween phase
   bool advanced = false;  // has had a tween phase of its own (too late to join a sequence)
   bool owned = false;  // a step of a sequence, driven by it rather than by the tween phase
+  std::uint32_t owner = 0;  // that sequence's slot; alive as long as the step is
   bool started = false;
   bool paused = false;
   bool realtime = false;
@@ -71,8 +72,9 @@ public:
   /// Ends a tween; with `complete` it jumps to its end value and calls its callback first.
   void Kill(std::uint32_t index, bool complete);
   void KillTarget(const Object& target, bool complete);
-  /// Makes the tween behind `step` (found by Find) a step of the sequence's timeline at `start`.
-  void AdoptStep(TweenSlot& sequence, const Tween& step, double start);
+  /// Makes the tween behind `step` a step of `sequence` at `start` seconds on its timeline. Both
+  /// must have been found by Find.
+  void AdoptStep(const Tween& sequence, const Tween& step, double start);
 
 private:
   struct Progress {
@@ -86,6 +88,7 @@ private:
 
   static bool TargetAlive(const TweenSlot& s) { return !s.targetLife || s.targetLife.alive(); }
   static Progress Locate(const TweenSlot& s, bool atEnd);
+  bool OwnedByTargetOf(const TweenSlot& s, const Object& target) const;
   bool Running(std::uint32_t index) const;
   void Advance(std::uint32_t index, double dt);
   bool Show(std::uint32_t index, const Progress& p, bool live);
