@@ -66,12 +66,18 @@ void TweenModule::CompleteTimeline(std::uint32_t index) {
   if (!Running(index)) return;
   const TweenSlot& s = slots_[index];
   const std::int64_t last = s.loops < 0 ? tl.pass : s.loops - 1;
-  if (last == tl.pass) return;
-  // The loops between would leave everything as the current one does; only a yoyo whose last
-  // loop ends at the other end of the timeline moves again.
-  const double end = PassEnd(s, last);
-  tl.pass = last;
-  if (end != tl.head) MoveHead(index, end, true);
+  if (last != tl.pass) {
+    // The loops between would leave everything as the current one does; only a yoyo whose last
+    // loop ends at the other end of the timeline moves again.
+    const double end = PassEnd(s, last);
+    tl.pass = last;
+    if (end != tl.head) {
+      MoveHead(index, end, true);
+      if (!Running(index)) return;
+    }
+  }
+  // The caller shows this end once more to finish: whatever had its turn has had it.
+  tl.SkipCallbacks();
 }
 
 void TweenModule::MoveHead(std::uint32_t index, double head, bool live) {

@@ -14,6 +14,11 @@ void SequenceTimeline::Place(double start, SequenceStep step) {
   steps_.insert(at, std::move(step));
 }
 
+void SequenceTimeline::SkipCallbacks() {
+  for (SequenceStep& step : steps_)
+    if (step.callback) step.firedPass = pass;
+}
+
 void SequenceTimeline::Prepend(double seconds) {
   for (SequenceStep& step : steps_) step.start += seconds;
   length_ += seconds;

@@ -46,6 +46,8 @@ public:
   /// Where the tween step placed last starts (0 before any): Join places there.
   double lastStart() const { return lastStart_; }
   std::vector<SequenceStep>& steps() { return steps_; }
+  /// Counts every callback as already run in the current loop (`pass`).
+  void SkipCallbacks();
 
   /// The loop of the sequence being played, -1 before the first; the play head, in seconds.
   std::int64_t pass = -1;

@@ -120,7 +120,7 @@ void TweenModule::Advance(std::uint32_t index, double dt) {
 }
 
 bool TweenModule::Show(std::uint32_t index, const Progress& p, bool live) {
-  const bool deadBefore = slots_[index].dead;
+  bool deadBefore = slots_[index].dead;
   // Ended by the code it ran (its OnKill has run), or its target went meanwhile.
   const auto stopped = [&] {
     const TweenSlot& s = slots_[index];
@@ -140,6 +140,12 @@ bool TweenModule::Show(std::uint32_t index, const Progress& p, bool live) {
       s.track->Apply(p.eased, p.linear, p.cycles);
   }
   if (stopped()) return false;
+  if (TweenSlot& s = slots_[index]; p.finished && s.timeline && !s.owned && !s.dead) {
+    // Played to its end, a sequence now counts as ended, as a tween does before its last value
+    // is set. A step stays active until its own sequence ends.
+    MarkDead(s);
+    deadBefore = true;
+  }
   Run(slots_[index].onUpdate);
   if (stopped()) return false;
   if (live && p.done > doneBefore) {

@@ -70,6 +70,60 @@ INSTANTIATE_TEST_SUITE_P(
                          {5, 0, 0}, 0.5f, kStopped}),
     [](const testing::TestParamInfo<SequenceKillCase>& info) { return info.param.name; });
 
+struct LoopedKillCase {
+  const char* name;
+  int loops;
+  LoopType type;
+  int framesBeforeKill;
+  float x;
+  Events events;  // from the kill on
+};
+
+class LoopedSequenceKill : public SequenceTest,
+                           public testing::WithParamInterface<LoopedKillCase> {};
+
+// A loop of 1 s: a callback at its start, x 0 -> 10, a callback halfway.
+TEST_P(LoopedSequenceKill, CompletingRunsEachCallbackOnceForWhatIsLeft) {
+  const LoopedKillCase& c = GetParam();
+  Transform& t = NewObject();
+  const Sequence s = Tweens::NewSequence()
+                         .AppendCallback(Note("start"))
+                         .Append(Noted(Linear(Tweens::Move(t, glm::vec3(10, 0, 0), 1.0f)), "x"))
+                         .InsertCallback(0.5f, Note("half"));
+  s.SetLoops(c.loops, c.type);
+  Noted(s, "seq");
+  Frames(c.framesBeforeKill);
+  events.clear();
+  s.Kill(true);
+  EXPECT_NEAR(t.position().x, c.x, 1e-4f);
+  EXPECT_EQ(events, c.events);
+  Frames(120);
+  EXPECT_EQ(events, c.events);
+}
+
+const Events kLoopEnds = {"seq.step", "seq.complete", "x.kill", "seq.kill"};
+
+INSTANTIATE_TEST_SUITE_P(
+    LoopedSequenceKills, LoopedSequenceKill,
+    testing::Values(
+        // A third into the second of three loops: the rest of that loop, then the end.
+        LoopedKillCase{"RestartMidLoop", 3, LoopType::Restart, 80, 10.0f,
+                       {"half", "x.step", "x.complete", "seq.step", "seq.complete", "x.kill",
+                        "seq.kill"}},
+        LoopedKillCase{"YoyoForwardEndingAtTheEnd", 3, LoopType::Yoyo, 20, 10.0f,
+                       {"half", "x.step", "x.complete", "seq.step", "seq.complete", "x.kill",
+                        "seq.kill"}},
+        // On the way back of the last loop: back to the start, where nothing is called.
+        LoopedKillCase{"YoyoBackwardEndingAtTheStart", 2, LoopType::Yoyo, 80, 0.0f, kLoopEnds},
+        // On the way back, with a last loop forward still to come: it plays through.
+        LoopedKillCase{"YoyoBackwardEndingAtTheEnd", 3, LoopType::Yoyo, 80, 10.0f,
+                       {"start", "half", "x.step", "x.complete", "seq.step", "seq.complete",
+                        "x.kill", "seq.kill"}},
+        LoopedKillCase{"EndlessEndsItsLoop", -1, LoopType::Restart, 80, 10.0f,
+                       {"half", "x.step", "x.complete", "seq.step", "seq.complete", "x.kill",
+                        "seq.kill"}}),
+    [](const testing::TestParamInfo<LoopedKillCase>& info) { return info.param.name; });
+
 TEST_F(SequenceTest, KillingOneStepLeavesTheRestPlaying) {
   Transform& mover = NewObject();
   Level& level = NewObject().gameObject().AddComponent<Level>();

@@ -128,6 +128,25 @@ INSTANTIATE_TEST_SUITE_P(
                               {"t.update", "t.step", "t.complete", "t.kill"}}),
     [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
+class LastUpdate : public SequenceTest, public testing::WithParamInterface<bool> {};
+
+// What OnUpdate reads from IsActive() frame by frame, for a tween of three frames on its own or
+// as a sequence's only step: whoever waits on the handle sees the end in the last update.
+TEST_P(LastUpdate, SeesTheTweenAlreadyEnded) {
+  Transform& t = NewObject();
+  Tween tween = Linear(Tweens::Move(t, glm::vec3(1, 0, 0), 3 * kFrame));
+  if (GetParam()) tween = Tweens::NewSequence().Append(tween);
+  std::vector<bool> active;
+  tween.OnUpdate([&] { active.push_back(tween.IsActive()); });
+  Frames(5);
+  EXPECT_EQ(active, (std::vector<bool>{true, true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LastUpdates, LastUpdate, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Sequence" : "Tween";
+                         });
+
 struct LoopProbe {
   int frame;
   glm::vec3 position;
