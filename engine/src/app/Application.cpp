@@ -43,6 +43,7 @@ void Application::Step(float frameSeconds) {
   auto& life = Lifecycle::Get();
   Lifecycle::CallbackScope scope;
 
+  t.inFrame = true;
   t.frameCount += 1;
   t.unscaledDeltaTime = frameSeconds;
   t.unscaledTime += frameSeconds;
@@ -73,6 +74,7 @@ void Application::Step(float frameSeconds) {
   life.ProcessDestroyQueue();
   life.CompactHookLists();
   ForEachModule([](EngineModule& m) { m.EndFrame(); });
+  t.inFrame = false;
 }
 
 void Application::Advance(float seconds, float frameSeconds) {
