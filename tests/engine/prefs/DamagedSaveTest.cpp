@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -300,8 +299,19 @@ const DamageCase kDamageCases[] = {
 
 // prefs.sqlite.corrupt-YYYYMMDD-HHMMSS, with -N added when that name is taken.
 bool IsAsideName(std::string_view name) {
-  static const std::regex kAside(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6}(-\d+)?)");
-  return std::regex_match(name.begin(), name.end(), kAside);
+  constexpr std::string_view kPrefix = "prefs.sqlite.corrupt-";
+  constexpr std::string_view kStamp = "dddddddd-dddddd";
+  if (!name.starts_with(kPrefix)) return false;
+  name.remove_prefix(kPrefix.size());
+  if (name.size() < kStamp.size()) return false;
+  for (std::size_t i = 0; i < kStamp.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (kStamp[i] == 'd' ? !digit : name[i] != kStamp[i]) return false;
+  }
+  name.remove_prefix(kStamp.size());
+  if (name.empty()) return true;
+  return name.size() > 1 && name[0] == '-' &&
+         std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 std::vector<fs::path> AsideFiles(const fs::path& folder) {
@@ -318,11 +328,14 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// The number the log gives for the values read from the damaged file, and for those refilled
-// from the backup.
-int CountInLog(const std::string& log, const char* pattern) {
-  std::smatch match;
-  return std::regex_search(log, match, std::regex(pattern)) ? std::stoi(match[1]) : 0;
+// The number the log gives just before `words` ("kept the 12 values that still read"); -1 when
+// the log has no such number.
+int NumberBefore(const std::string& log, std::string_view words) {
+  const auto at = log.find(words);
+  if (at == std::string::npos) return -1;
+  auto first = at;
+  while (first > 0 && std::isdigit(static_cast<unsigned char>(log[first - 1]))) --first;
+  return first == at ? -1 : std::stoi(log.substr(first, at - first));
 }
 
 class PrefsDamaged : public PrefsTest, public testing::WithParamInterface<DamageCase> {
@@ -354,7 +367,7 @@ protected:
       case Kept::SomeOfIt:
         EXPECT_GT(present, 0u);
         EXPECT_LT(present, good);
-        EXPECT_EQ(present, static_cast<std::size_t>(CountInLog(log, R"(kept the (\d+) values that still read)")));
+        EXPECT_EQ(static_cast<int>(present), NumberBefore(log, " values that still read"));
         break;
       case Kept::Nothing: EXPECT_EQ(present, 0u); break;
     }
