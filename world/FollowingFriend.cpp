@@ -1,0 +1,51 @@
+#include "world/FollowingFriend.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/nav/NavMeshAgent.hpp"
+#include "engine/scene/Transform.hpp"
+#include "world/EmojiFriend.hpp"
+
+namespace menagerie {
+
+void FollowingFriend::Awake() {
+  KLBehaviour::Awake();
+  _agent = GetComponent<engine::NavMeshAgent>();
+  _emojiFriend = GetComponent<EmojiFriend>();
+  _animator = GetComponentInChildren<engine::Animator>(true);
+  if (KLBehaviour* keeper = PLAYER.get()) _target = keeper->transform();
+}
+
+void FollowingFriend::Start() {
+  if (!poofVFX) return;
+  engine::GameObject& poof =
+      engine::Instantiate(*poofVFX, transform().position() + glm::vec3(0.0f, POOF_HEIGHT, 0.0f),
+                          glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+  poof.transform().SetLocalScale(glm::vec3(POOF_SCALE));
+}
+
+void FollowingFriend::SetAnimation(int value) {
+  if (_animator) _animator->SetInteger("animation", value);
+}
+
+void FollowingFriend::TargetMove() {
+  engine::NavMeshAgent* walker = _agent.get();
+  if (!walker || !walker->isActiveAndEnabled() || !_target) return;
+  walker->SetDestination(_target->position());
+  if (walker->velocity() != glm::vec3(0.0f)) {
+    isTouched = false;
+    SetAnimation(kRun);
+  } else if (!isTouched) {
+    SetAnimation(kIdle);
+  }
+}
+
+void FollowingFriend::PlayRandomAnim() {
+  isTouched = true;
+  if (_emojiFriend) _emojiFriend->PlayRandomEmoji();
+  SetAnimation(engine::Random::Range(kFirstReaction, kLastReaction + 1));
+}
+
+}  // namespace menagerie
