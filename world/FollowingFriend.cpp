@@ -33,7 +33,12 @@ void FollowingFriend::SetAnimation(int value) {
 void FollowingFriend::TargetMove() {
   engine::NavMeshAgent* walker = _agent.get();
   if (!walker || !walker->isActiveAndEnabled() || !_target) return;
-  walker->SetDestination(_target->position());
+  // The agent creeps a step towards any fresh destination before it sees it has arrived, so a
+  // destination set every frame inside its stopping distance would walk the pet onto the keeper.
+  const glm::vec3 to = _target->position();
+  const glm::vec3 offset = to - transform().position();
+  if (glm::length(glm::vec2(offset.x, offset.z)) > walker->stoppingDistance) walker->SetDestination(to);
+  else if (walker->hasPath()) walker->ResetPath();
   if (walker->velocity() != glm::vec3(0.0f)) {
     isTouched = false;
     SetAnimation(kRun);

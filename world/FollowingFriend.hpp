@@ -42,7 +42,8 @@ public:
 
   /// The tap reaction: an emoji and a random animation, kept while the pet stands.
   void PlayRandomAnim();
-  /// Heads for the target and picks the running or idle animation.
+  /// Heads for the target while it is farther than the agent's stopping distance, stands
+  /// otherwise, and picks the running or idle animation.
   void TargetMove();
 
   void Awake() override;
