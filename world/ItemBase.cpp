@@ -5,6 +5,7 @@
 #include "core/DataManager.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace menagerie {
 
@@ -49,10 +50,13 @@ void ItemBase::SaveIt() {
     case ItemType::None: break;
   }
   // A second pickup of an item already owned unlocks nothing new, so the log books one unlock.
-  if (KLManager* publisher = klManager(); publisher && !wasUnlocked)
+  if (KLManager* publisher = klManager(); publisher && !wasUnlocked) {
+    const glm::vec3 at = transform().position();
     publisher->analyticsManager().LogEvent(UNLOCK_EVENT, {{"item", Name(itemType)},
                                                           {"itemType", static_cast<int>(itemType)},
-                                                          {"object", gameObject().name()}});
+                                                          {"x", at.x},
+                                                          {"z", at.z}});
+  }
 }
 
 }  // namespace menagerie

@@ -32,7 +32,8 @@ public:
   static bool IsUnlocked(const DataManager* data, ItemType type);
   /// "Skis", "IceSkates", "Boots" or "None".
   static const char* Name(ItemType type);
-  /// The analytics event an unlock writes: {"event": "item_unlocked", "item", "itemType", "object"}.
+  /// The analytics event an unlock writes: {"event": "item_unlocked", "item", "itemType", "x", "z"},
+  /// the last two where in the park the item was found.
   static constexpr const char* UNLOCK_EVENT = "item_unlocked";
 
   void Start() override { OnLoadAction(); }

@@ -73,6 +73,8 @@ TEST_P(EachPickup, WalkingIntoItUnlocksItsItemForGoodWithAnEffectBesideTheKeeper
   ASSERT_EQ(unlocks.size(), 1u);
   EXPECT_EQ(unlocks[0]["item"], c.name);
   EXPECT_EQ(unlocks[0]["itemType"], static_cast<int>(c.type));
+  EXPECT_NEAR(unlocks[0]["x"].get<float>(), kPickupAt.x, 0.01f);
+  EXPECT_NEAR(unlocks[0]["z"].get<float>(), kPickupAt.z, 0.01f);
 
   HoldRight(false);
   engine::Application::Advance(0.4f, 0.02f);
