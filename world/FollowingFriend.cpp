@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/Transform.hpp"
@@ -15,6 +16,9 @@ void FollowingFriend::Awake() {
   _agent = GetComponent<engine::NavMeshAgent>();
   _emojiFriend = GetComponent<EmojiFriend>();
   _animator = GetComponentInChildren<engine::Animator>(true);
+  if (!_agent)
+    engine::Debug::LogError("FollowingFriend on \"{}\": no NavMeshAgent on its object; the pet stays where it is",
+                            gameObject().name());
   if (KLBehaviour* keeper = PLAYER.get()) _target = keeper->transform();
 }
 

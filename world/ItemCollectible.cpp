@@ -1,6 +1,7 @@
 #include "world/ItemCollectible.hpp"
 
 #include "core/SceneNames.hpp"
+#include "engine/core/Debug.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -27,7 +28,12 @@ void ItemCollectible::Awake() {
 }
 
 void ItemCollectible::Start() {
-  if (!item) return;
+  if (!item) {
+    engine::Debug::LogError("ItemCollectible on \"{}\": no item to unlock (expected \"item\" to name an ItemSkis, "
+                            "ItemIceSkates or ItemBoots); the pickup unlocks nothing",
+                            gameObject().name());
+    return;
+  }
   item->OnLoadAction();
   if (item->isPossessed) engine::Destroy(gameObject());
 }

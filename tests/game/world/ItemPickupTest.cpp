@@ -161,3 +161,17 @@ TEST_F(Pickup, AnUnlockOutlivesARestart) {
   EXPECT_FALSE(again) << "the owned skates are not shown again";
   EXPECT_TRUE(skis);
 }
+
+TEST_F(Pickup, APickupWithoutAnItemSaysSoAndUnlocksNothing) {
+  Dress();
+  auto& pickup = engine::GameObject::Create("StrayPickup");
+  pickup.transform().SetPosition(kPickupAt);
+  pickup.AddComponent<engine::SphereCollider>().isTrigger = true;
+  pickup.AddComponent<ItemCollectible>();
+  Step();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("StrayPickup"), std::string::npos) << errors[0];
+  ASSERT_TRUE(WalkInto(pickup));
+  for (const PickupCase& c : kPickups) EXPECT_FALSE(Unlocked(c.type)) << c.name;
+  EXPECT_TRUE(Events(ItemBase::UNLOCK_EVENT).empty());
+}

@@ -175,3 +175,13 @@ TEST_F(Pet, EveryEmojiEndsAndRemovesItself) {
   EXPECT_TRUE(Emojis().empty());
   EXPECT_EQ(engine::Scene::Find("Poof(Clone)"), nullptr) << "nor does the appearance puff stay";
 }
+
+TEST_F(Pet, ASpawnerWithoutAPetSaysSoAndStillGoes) {
+  auto& marker = engine::GameObject::Create("EmptySpawner");
+  marker.AddComponent<FollowingFriendSpawner>();
+  engine::Ref<engine::GameObject> gone = marker;
+  Step();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("EmptySpawner"), std::string::npos) << errors[0];
+  EXPECT_FALSE(gone);
+}
