@@ -8,6 +8,28 @@
 #include "engine/scene/Transform.hpp"
 
 namespace menagerie {
+namespace {
+
+// Each kind's unlock flag in the save store.
+struct UnlockFlag {
+  ItemBase::ItemType type;
+  bool (DataManager::*get)() const;
+  void (DataManager::*set)(bool);
+};
+
+constexpr UnlockFlag kUnlockFlags[] = {
+    {ItemBase::ItemType::Skis, &DataManager::GetItemSkiIsUnlocked, &DataManager::SetItemSkiIsUnlocked},
+    {ItemBase::ItemType::IceSkates, &DataManager::GetItemIceSkatesIsUnlocked, &DataManager::SetItemIceSkatesIsUnlocked},
+    {ItemBase::ItemType::Boots, &DataManager::GetItemBootsIsUnlocked, &DataManager::SetItemBootsIsUnlocked},
+};
+
+const UnlockFlag* FlagOf(ItemBase::ItemType type) {
+  for (const UnlockFlag& flag : kUnlockFlags)
+    if (flag.type == type) return &flag;
+  return nullptr;
+}
+
+}  // namespace
 
 void ItemBase::Fields(engine::FieldList& f) {
   Behaviour::Fields(f);
@@ -15,14 +37,8 @@ void ItemBase::Fields(engine::FieldList& f) {
 }
 
 bool ItemBase::IsUnlocked(const DataManager* data, ItemType type) {
-  if (!data) return false;
-  switch (type) {
-    case ItemType::Skis: return data->GetItemSkiIsUnlocked();
-    case ItemType::IceSkates: return data->GetItemIceSkatesIsUnlocked();
-    case ItemType::Boots: return data->GetItemBootsIsUnlocked();
-    case ItemType::None: break;
-  }
-  return false;
+  const UnlockFlag* flag = FlagOf(type);
+  return data && flag && (data->*flag->get)();
 }
 
 const char* ItemBase::Name(ItemType type) {
@@ -41,14 +57,10 @@ void ItemBase::ActiveItem(bool isActive) { gameObject().SetActive(isActive && is
 void ItemBase::SaveIt() {
   isPossessed = true;
   DataManager* data = dataManager();
-  if (!data || itemType == ItemType::None) return;
-  const bool wasUnlocked = IsUnlocked(data, itemType);
-  switch (itemType) {
-    case ItemType::Skis: data->SetItemSkiIsUnlocked(true); break;
-    case ItemType::IceSkates: data->SetItemIceSkatesIsUnlocked(true); break;
-    case ItemType::Boots: data->SetItemBootsIsUnlocked(true); break;
-    case ItemType::None: break;
-  }
+  const UnlockFlag* flag = FlagOf(itemType);
+  if (!data || !flag) return;
+  const bool wasUnlocked = (data->*flag->get)();
+  (data->*flag->set)(true);
   // A second pickup of an item already owned unlocks nothing new, so the log books one unlock.
   if (KLManager* publisher = klManager(); publisher && !wasUnlocked) {
     const glm::vec3 at = transform().position();
