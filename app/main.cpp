@@ -4,10 +4,10 @@
 
 #include "core/CoreComponents.hpp"
 #include "engine/core/Debug.hpp"
-#include "animals/AnimalComponents.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/WorldComponents.hpp"
+#include "zoo/ZooComponents.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -24,7 +24,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 void RegisterGameComponents() {
   menagerie::RegisterCoreComponents();
   menagerie::RegisterPlayerComponents();
-  menagerie::RegisterAnimalComponents();
+  menagerie::RegisterZooComponents();
   menagerie::RegisterUiGameComponents();
   menagerie::RegisterWorldComponents();
 }
