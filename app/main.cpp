@@ -3,11 +3,11 @@
 #include "SourceFolder.hpp"
 
 #include "core/CoreComponents.hpp"
+#include "economy/EconomyComponents.hpp"
 #include "engine/core/Debug.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/WorldComponents.hpp"
-#include "zoo/ZooComponents.hpp"
 
 #include <cstdio>
 #include <system_error>
@@ -24,7 +24,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 void RegisterGameComponents() {
   menagerie::RegisterCoreComponents();
   menagerie::RegisterPlayerComponents();
-  menagerie::RegisterZooComponents();
+  menagerie::RegisterEconomyComponents();
   menagerie::RegisterUiGameComponents();
   menagerie::RegisterWorldComponents();
 }

@@ -1,17 +1,17 @@
 #include "ui/UiGameComponents.hpp"
 
+#include "economy/EconomyComponents.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "ui/DisplayFPSCount.hpp"
 #include "ui/EndMenus.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/MenuHome.hpp"
 #include "ui/UILevelUpPopUp.hpp"
-#include "zoo/ZooComponents.hpp"
 
 namespace menagerie {
 
 void RegisterUiGameComponents() {
-  RegisterZooComponents();
+  RegisterEconomyComponents();
   engine::ComponentRegistry::Register<MenuHome>();
   engine::ComponentRegistry::Register<MenuGame>();
   engine::ComponentRegistry::Register<MenuWin>();
