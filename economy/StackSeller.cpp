@@ -47,7 +47,11 @@ void StackSeller::OnTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine StackSeller::RemoveAllCurrency() {
-  if (moneyFoutain) moneyFoutain->Play();
+  if (moneyFoutain) {
+    // The fountain waits switched off in the scene until the first cash-in.
+    moneyFoutain->gameObject().SetActive(true);
+    moneyFoutain->Play();
+  }
   engine::Ref<engine::GameObject> shown;
   engine::Ref<engine::Text> label;
   if (floatingAmount && count() > 0) {

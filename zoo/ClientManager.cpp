@@ -36,6 +36,11 @@ EnclosureManager* ClientManager::enclosureManager() const {
   return controller ? dynamic_cast<EnclosureManager*>(controller->enclosureManager.get()) : nullptr;
 }
 
+void ClientManager::Awake() {
+  KLBehaviour::Awake();
+  if (Game* controller = game()) controller->clientManager = *this;
+}
+
 void ClientManager::Start() { timer = 0.0f; }
 
 void ClientManager::Update() {

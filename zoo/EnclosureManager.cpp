@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "core/Game.hpp"
 #include "engine/core/Random.hpp"
 #include "zoo/Enclosure.hpp"
 
 namespace menagerie {
+
+void EnclosureManager::Awake() {
+  KLBehaviour::Awake();
+  if (Game* controller = game()) controller->enclosureManager = *this;
+}
 
 Enclosure* EnclosureManager::GetRandomAvailableEnclosure() const {
   std::vector<Enclosure*> live;

@@ -9,7 +9,9 @@ class Enclosure;
 class EnclosureCollection;
 
 /// Knows the pens of the open map: every ordinary pen in the order it was enabled (a pen enabled
-/// again is listed again; nothing removes pens) and the collection pen enabled last.
+/// again is listed again; nothing removes pens) and the collection pen enabled last. It comes with
+/// the map (on the map's root, so it wakes before the pens) and hands itself to the game
+/// controller, through which the pens and visitors reach it.
 class EnclosureManager final : public KLBehaviour {
 public:
   std::vector<engine::Ref<Enclosure>> enclosureList;
@@ -20,6 +22,8 @@ public:
   Enclosure* GetRandomAvailableEnclosure() const;
   /// Pens listed, those destroyed since excluded.
   int enclosureCount() const;
+
+  void Awake() override;
 };
 
 }  // namespace menagerie
