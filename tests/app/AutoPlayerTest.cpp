@@ -8,6 +8,7 @@
 
 #include "AutoPlayer.hpp"
 #include "core/Game.hpp"
+#include "core/RunStatistics.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/data/Resources.hpp"
@@ -81,6 +82,9 @@ TEST_F(AutoPlayerRun, FourMinutesOfPlayCatchPenSellAndCashIn) {
   EXPECT_GE(Count("catch"), 3);
   EXPECT_GE(Count("release"), 3);
   EXPECT_GE(Count("payment"), 1);
+  const auto& run = menagerie::RunStatistics::Current();
+  EXPECT_EQ(run.Get(menagerie::RunCounter::AnimalsCaught), Count("catch")) << "the run report counts what the log shows";
+  EXPECT_EQ(run.Get(menagerie::RunCounter::AnimalsSold), Count("payment"));
   std::int64_t logged = 0;
   Count("resource", &logged);
   EXPECT_GT(game->Currency(), cashAtStart) << "sales were cashed in";
