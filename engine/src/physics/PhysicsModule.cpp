@@ -5,7 +5,6 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "scene/Lifecycle.hpp"
-#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -130,6 +129,7 @@ void PhysicsModule::UpdateTriggerShapes() {
       if (r.hasShape) overlaps_.Remove(records_, static_cast<int>(i), true);
       continue;
     }
+    if (!r.partners.empty()) r.wantsStay = WantsStay(*r.collider);
     const bool trigger = r.collider->isTrigger;
     if (r.moved || !r.hasShape || trigger != r.trigger || !(shape == r.shape)) {
       r.trigger = trigger;
@@ -156,24 +156,39 @@ bool PhysicsModule::StillPaired(const TriggerEvent& e) {
   return a && b && a->registration_ == e.registrationA && b->registration_ == e.registrationB;
 }
 
+template <class Visit>
+void PhysicsModule::ForEachReceiver(const Collider& collider, Visit visit) const {
+  const GameObject& object = collider.gameObject();
+  for (const auto& c : object.components()) visit(*c);
+  const Rigidbody* owner = OwnerOf(collider);
+  if (owner && &owner->gameObject() != &object)
+    for (const auto& c : owner->gameObject().components()) visit(*c);
+}
+
+bool PhysicsModule::WantsStay(const Collider& collider) const {
+  bool wants = false;
+  ForEachReceiver(collider, [&](const Component& c) {
+    wants = wants || (c.type().hooks & ComponentType::kTriggerStay) != 0;
+  });
+  return wants;
+}
+
 void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
   Collider& self = toA ? *e.a : *e.b;
   Collider& other = toA ? *e.b : *e.a;
   receivers_.clear();
-  GameObject& object = self.gameObject();
-  for (const auto& c : object.components()) receivers_.push_back(c.get());
-  const Rigidbody* owner = OwnerOf(self);
-  if (owner && &owner->gameObject() != &object)
-    for (const auto& c : owner->gameObject().components()) receivers_.push_back(c.get());
+  ForEachReceiver(self, [&](Component& c) { receivers_.push_back(&c); });
   // A callback may add, remove or destroy components: walk the list as it was and recheck each
   // one; destroyed components keep their memory until the dispatch scope ends.
   for (Component* c : receivers_) {
     if (!StillPaired(e)) return;
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (e.enter) {
-      c->OnTriggerEnter(other);
-    } else {
-      c->OnTriggerExit(other);
+    switch (e.phase) {
+      case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
+      case TriggerPhase::Stay:
+        if (c->type().hooks & ComponentType::kTriggerStay) c->OnTriggerStay(other);
+        break;
+      case TriggerPhase::Exit: c->OnTriggerExit(other); break;
     }
   }
 }

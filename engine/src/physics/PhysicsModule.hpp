@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "physics/BodyWorld.hpp"
 #include "physics/PhysicsRecords.hpp"
 #include "physics/TriggerOverlaps.hpp"
@@ -44,6 +43,12 @@ private:
   void PlaceFixtures();
   void UpdateTriggerShapes();
   void Dispatch();
+  /// Calls `visit` with each component told of the collider's trigger pairs: those of its object,
+  /// then those of its Rigidbody's object when that is another.
+  template <class Visit>
+  void ForEachReceiver(const Collider& collider, Visit visit) const;
+  /// Whether any of those overrides OnTriggerStay, so pairs of other colliders queue no stays.
+  bool WantsStay(const Collider& collider) const;
   void Deliver(const TriggerEvent& event, bool toA);
   static bool StillPaired(const TriggerEvent& event);
 

@@ -49,6 +49,7 @@ struct ColliderRecord {
   int proxy = -1;                // in the trigger tree of `tree`
   int tree = 0;
   std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
+  bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
   b2Body* staticBody = nullptr;  // solid colliders without an owner
   b2Fixture* fixture = nullptr;
   FixturePlacement placement;

@@ -14,6 +14,10 @@ bool CanPair(const ColliderRecord& a, const ColliderRecord& b) {
   return a.owner != b.owner;  // parts of one compound body never meet
 }
 
+bool Linked(const std::vector<int>& partners, int slot) {
+  return std::find(partners.begin(), partners.end(), slot) != partners.end();
+}
+
 void Unlink(std::vector<int>& partners, int slot) {
   auto it = std::find(partners.begin(), partners.end(), slot);
   if (it == partners.end()) return;
@@ -74,24 +78,43 @@ void TriggerOverlaps::Refresh(PhysicsRecords& records, int slot) {
 
   for (std::size_t i = 0; i < r.partners.size();) {
     const int p = r.partners[i];
-    if (std::find(found_.begin(), found_.end(), p) != found_.end()) {
+    if (Linked(found_, p)) {
       ++i;
       continue;
     }
-    Queue(records, slot, p, false);
+    Queue(records, slot, p, TriggerPhase::Exit);
     Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
     r.partners[i] = r.partners.back();
     r.partners.pop_back();
   }
   for (int f : found_) {
-    if (std::find(r.partners.begin(), r.partners.end(), f) != r.partners.end()) continue;
-    Queue(records, slot, f, true);
+    if (Linked(r.partners, f)) continue;
+    Queue(records, slot, f, TriggerPhase::Enter);
     r.partners.push_back(f);
     cs[static_cast<std::size_t>(f)].partners.push_back(slot);
   }
 }
 
+void TriggerOverlaps::NoteStayCandidates(const PhysicsRecords& records) {
+  stayCandidates_.clear();
+  const auto& cs = records.colliders;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const ColliderRecord& r = cs[i];
+    for (int p : r.partners)
+      if (static_cast<int>(i) < p && (r.wantsStay || cs[static_cast<std::size_t>(p)].wantsStay))
+        stayCandidates_.emplace_back(static_cast<int>(i), p);
+  }
+}
+
+void TriggerOverlaps::QueueStays(const PhysicsRecords& records) {
+  // A pair that ended in this step has left the partner lists and gets its exit instead.
+  for (auto [first, second] : stayCandidates_)
+    if (Linked(records.colliders[static_cast<std::size_t>(first)].partners, second))
+      Queue(records, first, second, TriggerPhase::Stay);
+}
+
 void TriggerOverlaps::Update(PhysicsRecords& records) {
+  NoteStayCandidates(records);
   auto& cs = records.colliders;
   for (std::size_t i = 0; i < cs.size(); ++i) {
     ColliderRecord& r = cs[i];
@@ -99,13 +122,14 @@ void TriggerOverlaps::Update(PhysicsRecords& records) {
     if (r.hasShape) Refresh(records, static_cast<int>(i));
   }
   for (ColliderRecord& r : cs) r.moved = false;
+  QueueStays(records);
 }
 
 void TriggerOverlaps::Remove(PhysicsRecords& records, int slot, bool report) {
   auto& cs = records.colliders;
   ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
   for (int p : r.partners) {
-    if (report) Queue(records, slot, p, false);
+    if (report) Queue(records, slot, p, TriggerPhase::Exit);
     Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
   }
   r.partners.clear();
@@ -114,11 +138,12 @@ void TriggerOverlaps::Remove(PhysicsRecords& records, int slot, bool report) {
   r.hasShape = false;
 }
 
-void TriggerOverlaps::Queue(const PhysicsRecords& records, int first, int second, bool enter) {
+void TriggerOverlaps::Queue(const PhysicsRecords& records, int first, int second,
+                            TriggerPhase phase) {
   Collider* a = records.colliders[static_cast<std::size_t>(first)].collider;
   Collider* b = records.colliders[static_cast<std::size_t>(second)].collider;
   if (a->registration_ > b->registration_) std::swap(a, b);
-  events_.push_back({a, b, a->registration_, b->registration_, enter});
+  events_.push_back({a, b, a->registration_, b->registration_, phase});
 }
 
 std::vector<TriggerEvent> TriggerOverlaps::TakeEvents() {

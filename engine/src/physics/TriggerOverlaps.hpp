@@ -2,6 +2,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.hpp"
@@ -9,11 +10,15 @@
 
 namespace engine {
 
-/// A trigger pair that began or ended in the last fixed step. `a` was registered before `b`.
+/// What a trigger pair did in the last fixed step.
+enum class TriggerPhase : std::uint8_t { Enter, Stay, Exit };
+
+/// A trigger pair that began, went on or ended in the last fixed step. `a` was registered
+/// before `b`.
 struct TriggerEvent {
   Ref<Collider> a, b;
   std::uint64_t registrationA = 0, registrationB = 0;
-  bool enter = false;
+  TriggerPhase phase = TriggerPhase::Enter;
 };
 
 /// Finds trigger overlaps with a tree of our own rather than Box2D sensors: Box2D only makes
@@ -24,7 +29,8 @@ struct TriggerEvent {
 class TriggerOverlaps {
 public:
   /// Brings the tree and the pairs up to the colliders' current shapes (already in
-  /// `records.colliders[i].shape`) and queues the enters and exits.
+  /// `records.colliders[i].shape`) and queues the enters and exits, and a stay for each pair
+  /// that goes on where either side has `wantsStay`.
   void Update(PhysicsRecords& records);
   /// Takes the collider out of the tree and out of its pairs; exits are queued when `report`.
   void Remove(PhysicsRecords& records, int slot, bool report);
@@ -39,12 +45,15 @@ public:
 
 private:
   void Refresh(PhysicsRecords& records, int slot);
-  void Queue(const PhysicsRecords& records, int first, int second, bool enter);
+  void Queue(const PhysicsRecords& records, int first, int second, TriggerPhase phase);
+  void NoteStayCandidates(const PhysicsRecords& records);
+  void QueueStays(const PhysicsRecords& records);
 
   static constexpr int kStaticTree = 0, kBodyTree = 1;
   b2DynamicTree trees_[2];
   std::vector<TriggerEvent> events_;
   std::vector<int> found_;  // scratch of one query
+  std::vector<std::pair<int, int>> stayCandidates_;  // pairs going into the step that want stays
   const PhysicsRecords* querying_ = nullptr;
   const b2DynamicTree* queryingTree_ = nullptr;
   int queryingSlot_ = -1;

@@ -26,7 +26,8 @@ Lifecycle& Lifecycle::Get() {
 }
 
 void Lifecycle::AddToHooks(Component& c) {
-  const unsigned hooks = c.type().hooks;
+  // Trigger stays are called by physics, not from the frame loop's lists.
+  const unsigned hooks = c.type().hooks & ~ComponentType::kTriggerStay;
   if (!hooks || c.hookRecord_ != Component::kNoHookRecord) return;
   if (freeRecords_.empty()) {
     freeRecords_.push_back(static_cast<std::uint32_t>(records_.size()));

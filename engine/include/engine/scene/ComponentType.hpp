@@ -45,7 +45,7 @@ struct FieldInfo {
 /// use and kept for the program's life.
 struct ComponentType {
   /// Bits of the lifecycle hooks the class overrides; the frame loop only calls those.
-  enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggerStay = 8 };
 
   std::string name;
   std::function<std::unique_ptr<Component>()> create;  ///< null for abstract classes

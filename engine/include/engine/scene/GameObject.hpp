@@ -124,6 +124,8 @@ const ComponentType& TypeOf() {
       t.hooks |= ComponentType::kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
       t.hooks |= ComponentType::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+      t.hooks |= ComponentType::kTriggerStay;
     if constexpr (requires(FieldList& f) { T::Fields(f); }) {
       FieldList list(t);
       T::Fields(list);
