@@ -1,6 +1,7 @@
 // One fixed step of trigger overlaps through our components (2,000 kinematic trigger spheres
 // moving among 200 static triggers), next to the same overlaps done with a bare b2DynamicTree and
-// b2TestOverlap, pairs diffed against the previous step.
+// b2TestOverlap, pairs diffed against the previous step. Then one fixed step of solid colliders:
+// 500 without a body moved by code each step among 1,000 dynamic bodies at rest.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -193,8 +194,45 @@ void TriggerStepBareBox2D(benchmark::State& state) {
   state.counters["stand_enters"] = static_cast<double>(bare.standEnters);
 }
 
+constexpr int kSolidWalkers = 500;
+constexpr int kRestingBodies = 1000;
+
+/// Walkers (solid spheres without a body, moved by code like a navigation agent moves them) cross
+/// a yard of crates at rest far from their paths: the crates should cost nothing once asleep.
+void SolidStepMovingWithoutBodies(benchmark::State& state) {
+  engine::Application::Reset();
+  Field field;
+  std::vector<engine::Transform*> walkers;
+  for (int i = 0; i < kSolidWalkers; ++i) {
+    engine::GameObject& o = engine::GameObject::Create("Walker");
+    const glm::vec2 p = field.movers[static_cast<std::size_t>(i)];
+    o.transform().SetPosition({p.x, 0.0f, p.y});
+    o.AddComponent<engine::SphereCollider>().radius = kMoverRadius;
+    walkers.push_back(&o.transform());
+  }
+  for (int i = 0; i < kRestingBodies; ++i) {
+    engine::GameObject& o = engine::GameObject::Create("Crate");
+    o.transform().SetPosition({200.0f + 2.0f * static_cast<float>(i % 40), 0.0f,
+                               2.0f * static_cast<float>(i / 40)});
+    o.AddComponent<engine::Rigidbody>();
+    o.AddComponent<engine::BoxCollider>();
+  }
+  engine::Application::Advance(1.0f, kDt);  // long enough for resting bodies to fall asleep
+  for (auto _ : state) {
+    field.Advance();
+    for (int i = 0; i < kSolidWalkers; ++i) {
+      const glm::vec2 p = field.movers[static_cast<std::size_t>(i)];
+      walkers[static_cast<std::size_t>(i)]->SetPosition({p.x, 0.0f, p.y});
+    }
+    engine::Application::Step(kDt);
+  }
+  SetRate(state);
+  engine::Application::Reset();
+}
+
 BENCHMARK(TriggerStepThroughComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerStepBareBox2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SolidStepMovingWithoutBodies)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -168,7 +168,7 @@ void PhysicsModule::ForEachReceiver(const Collider& collider, Visit visit) const
 bool PhysicsModule::WantsStay(const Collider& collider) const {
   bool wants = false;
   ForEachReceiver(collider, [&](const Component& c) {
-    wants = wants || (c.type().hooks & ComponentType::kTriggerStay) != 0;
+    wants = wants || c.type().triggerStay;
   });
   return wants;
 }
@@ -186,7 +186,7 @@ void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
     switch (e.phase) {
       case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
       case TriggerPhase::Stay:
-        if (c->type().hooks & ComponentType::kTriggerStay) c->OnTriggerStay(other);
+        if (c->type().triggerStay) c->OnTriggerStay(other);
         break;
       case TriggerPhase::Exit: c->OnTriggerExit(other); break;
     }

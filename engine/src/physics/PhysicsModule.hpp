@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineModule.hpp"
 #include "physics/BodyWorld.hpp"
+#include "physics/ColliderQueries.hpp"
 #include "physics/PhysicsRecords.hpp"
 #include "physics/TriggerOverlaps.hpp"
 
@@ -33,6 +34,9 @@ public:
   void AddBody(Rigidbody& rigidbody);
   void RemoveBody(Rigidbody& rigidbody);
   Rigidbody* OwnerOf(const Collider& collider) const;
+  /// Physics' queries over the colliders as of the last step.
+  ColliderQueries Queries() const { return {records_, overlaps_}; }
+  Collider* ColliderAt(int slot) const { return records_.colliders[static_cast<std::size_t>(slot)].collider; }
 
 private:
   /// The nearest enabled Rigidbody on the collider's object or above it.

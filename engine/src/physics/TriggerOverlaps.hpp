@@ -43,6 +43,11 @@ public:
   /// Needed by b2DynamicTree::Query.
   bool QueryCallback(int proxyId);
 
+  /// The overlap trees, which hold every collider with a shape (solid ones too), for queries:
+  /// proxies carry the collider's slot.
+  static constexpr int kTreeCount = 2;
+  const b2DynamicTree& tree(int index) const { return trees_[index]; }
+
 private:
   void Refresh(PhysicsRecords& records, int slot);
   void Queue(const PhysicsRecords& records, int first, int second, TriggerPhase phase);

@@ -26,8 +26,7 @@ Lifecycle& Lifecycle::Get() {
 }
 
 void Lifecycle::AddToHooks(Component& c) {
-  // Trigger stays are called by physics, not from the frame loop's lists.
-  const unsigned hooks = c.type().hooks & ~ComponentType::kTriggerStay;
+  const unsigned hooks = c.type().hooks;
   if (!hooks || c.hookRecord_ != Component::kNoHookRecord) return;
   if (freeRecords_.empty()) {
     freeRecords_.push_back(static_cast<std::uint32_t>(records_.size()));

@@ -45,13 +45,15 @@ struct FieldInfo {
 /// use and kept for the program's life.
 struct ComponentType {
   /// Bits of the lifecycle hooks the class overrides; the frame loop only calls those.
-  enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kTriggerStay = 8 };
+  enum Hook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
 
   std::string name;
   std::function<std::unique_ptr<Component>()> create;  ///< null for abstract classes
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
   unsigned hooks = 0;
+  /// The class overrides OnTriggerStay: physics queues stays only for pairs that reach one.
+  bool triggerStay = false;
   bool isTransform = false;
   std::uint16_t index = 0;  ///< position in the engine's table of types
 

@@ -125,7 +125,7 @@ const ComponentType& TypeOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
       t.hooks |= ComponentType::kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
-      t.hooks |= ComponentType::kTriggerStay;
+      t.triggerStay = true;
     if constexpr (requires(FieldList& f) { T::Fields(f); }) {
       FieldList list(t);
       T::Fields(list);
