@@ -1,7 +1,7 @@
 // One fixed step of trigger overlaps through our components (2,000 kinematic trigger spheres
 // moving among 200 static triggers), next to the same overlaps done with a bare b2DynamicTree and
 // b2TestOverlap, pairs diffed against the previous step. Then one fixed step of solid colliders:
-// 500 without a body moved by code each step among 1,000 dynamic bodies at rest.
+// 500 without a body moved by code each step, beside none or 1,000 dynamic bodies at rest.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -195,11 +195,12 @@ void TriggerStepBareBox2D(benchmark::State& state) {
 }
 
 constexpr int kSolidWalkers = 500;
-constexpr int kRestingBodies = 1000;
 
 /// Walkers (solid spheres without a body, moved by code like a navigation agent moves them) cross
-/// a yard of crates at rest far from their paths: the crates should cost nothing once asleep.
+/// the field beside a yard of crates at rest far from their paths (as many as the argument): the
+/// crates should cost (almost) nothing once asleep, so both runs should take about as long.
 void SolidStepMovingWithoutBodies(benchmark::State& state) {
+  const auto restingBodies = static_cast<int>(state.range(0));
   engine::Application::Reset();
   Field field;
   std::vector<engine::Transform*> walkers;
@@ -210,7 +211,7 @@ void SolidStepMovingWithoutBodies(benchmark::State& state) {
     o.AddComponent<engine::SphereCollider>().radius = kMoverRadius;
     walkers.push_back(&o.transform());
   }
-  for (int i = 0; i < kRestingBodies; ++i) {
+  for (int i = 0; i < restingBodies; ++i) {
     engine::GameObject& o = engine::GameObject::Create("Crate");
     o.transform().SetPosition({200.0f + 2.0f * static_cast<float>(i % 40), 0.0f,
                                2.0f * static_cast<float>(i / 40)});
@@ -232,7 +233,7 @@ void SolidStepMovingWithoutBodies(benchmark::State& state) {
 
 BENCHMARK(TriggerStepThroughComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerStepBareBox2D)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SolidStepMovingWithoutBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SolidStepMovingWithoutBodies)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

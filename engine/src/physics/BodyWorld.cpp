@@ -37,10 +37,7 @@ BodyRecord* RecordOf(PhysicsRecords& records, b2Body* body) {
 
 }  // namespace
 
-BodyWorld::BodyWorld() : world_(b2Vec2(0.0f, 0.0f)) {
-  // Bodies are few and often teleported by code; sleeping would only add wake-up bookkeeping.
-  world_.SetAllowSleeping(false);
-}
+BodyWorld::BodyWorld() : world_(b2Vec2(0.0f, 0.0f)) {}
 
 BodyRecord* BodyWorld::OwnerRecord(PhysicsRecords& records, const ColliderRecord& record) {
   if (!record.owner) return nullptr;
@@ -64,6 +61,7 @@ void BodyWorld::Prepare(BodyRecord& rec, float dt) {
     rec.massDirty = true;
   } else if (!(now == rec.synced)) {
     rec.body->SetTransform(now.p, now.angle);
+    rec.body->SetAwake(true);  // it may now overlap what it slept beside
     rec.synced = now;
   }
   b2Body& b = *rec.body;
@@ -124,26 +122,45 @@ void BodyWorld::PrepareBodies(PhysicsRecords& records, float dt) {
     if (rec.rigidbody) Prepare(rec, dt);
 }
 
-void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const PlanarShape& shape) {
+void BodyWorld::MoveOwnBody(ColliderRecord& r, const PlanarShape& shape, float dt) {
+  b2Body& b = *r.ownBody;
+  if (b.GetType() != b2_kinematicBody) b.SetType(b2_kinematicBody);
+  b.SetAwake(true);
+  r.ownPose = {shape.center, shape.angle};
+  const b2Vec2 move = shape.center - b.GetPosition();
+  const float reach = shape.kind == PlanarShape::Kind::Box ? shape.half.Length() : shape.radius;
+  if (move.Length() > reach) {
+    // A jump further than its own size is a teleport, not a walk: nothing on the way is pushed.
+    b.SetTransform(shape.center, shape.angle);
+    return;
+  }
+  b.SetLinearVelocity((1.0f / dt) * move);
+  b.SetAngularVelocity(WrapAngle(shape.angle - b.GetAngle()) / dt);
+  sweeping_.push_back(&b);
+}
+
+void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const PlanarShape& shape,
+                             float dt) {
   PlanarShape local = shape;
   b2Body* body = nullptr;
   if (BodyRecord* owner = OwnerRecord(records, r)) {
-    if (r.staticBody) DropFixture(records, r);
+    if (r.ownBody) DropFixture(records, r);
     body = owner->body;
     local.center = b2MulT(body->GetTransform(), shape.center);
     if (shape.kind == PlanarShape::Kind::Box) local.angle = shape.angle - body->GetAngle();
   } else {
-    if (!r.staticBody) {
+    if (!r.ownBody) {
       if (r.fixture) DropFixture(records, r);
       b2BodyDef def;
       def.type = b2_staticBody;
       def.position = shape.center;
       def.angle = shape.angle;
-      r.staticBody = world_.CreateBody(&def);
-    } else if (!(r.staticBody->GetPosition() == shape.center) || r.staticBody->GetAngle() != shape.angle) {
-      r.staticBody->SetTransform(shape.center, shape.angle);
+      r.ownBody = world_.CreateBody(&def);
+      r.ownPose = {shape.center, shape.angle};
+    } else if (!(Pose2{shape.center, shape.angle} == r.ownPose)) {
+      MoveOwnBody(r, shape, dt);
     }
-    body = r.staticBody;
+    body = r.ownBody;
     local.center.SetZero();
     local.angle = 0.0f;
   }
@@ -171,18 +188,19 @@ void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const P
   fd.restitution = 0.0f;
   r.fixture = body->CreateFixture(&fd);
   r.placement = {body, local};
+  body->SetAwake(true);  // a sleeping body would not notice the shape it now overlaps
   if (BodyRecord* rec = RecordOf(records, body)) rec->massDirty = true;
 }
 
 void BodyWorld::DropFixture(PhysicsRecords& records, ColliderRecord& r) {
-  if (r.fixture && r.fixture->GetBody() != r.staticBody) {
+  if (r.fixture && r.fixture->GetBody() != r.ownBody) {
     b2Body* body = r.fixture->GetBody();
     body->DestroyFixture(r.fixture);
     if (BodyRecord* rec = RecordOf(records, body)) rec->massDirty = true;
   }
   r.fixture = nullptr;
-  if (r.staticBody) world_.DestroyBody(r.staticBody);
-  r.staticBody = nullptr;
+  if (r.ownBody) world_.DestroyBody(r.ownBody);
+  r.ownBody = nullptr;
   r.placement = {};
 }
 
@@ -206,7 +224,15 @@ void BodyWorld::UpdateMasses(PhysicsRecords& records) {
   }
 }
 
-void BodyWorld::Step(float dt) { world_.Step(dt, kVelocityIterations, kPositionIterations); }
+void BodyWorld::Step(float dt) {
+  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  // An own body moves only as far as code moved its transform.
+  for (b2Body* b : sweeping_) {
+    b->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+    b->SetAngularVelocity(0.0f);
+  }
+  sweeping_.clear();
+}
 
 void BodyWorld::WriteBack(PhysicsRecords& records) {
   for (BodyRecord& rec : records.bodies) {

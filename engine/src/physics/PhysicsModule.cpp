@@ -107,13 +107,13 @@ bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
   return ok;
 }
 
-void PhysicsModule::PlaceFixtures() {
+void PhysicsModule::PlaceFixtures(float dt) {
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
     PlanarShape shape;
     if (!r.collider->isTrigger && ShapeOf(r, shape)) {
-      bodies_.PlaceFixture(records_, r, shape);
-    } else if (r.fixture || r.staticBody) {
+      bodies_.PlaceFixture(records_, r, shape, dt);
+    } else if (r.fixture || r.ownBody) {
       bodies_.DropFixture(records_, r);
     }
   }
@@ -141,7 +141,7 @@ void PhysicsModule::UpdateTriggerShapes() {
 void PhysicsModule::FixedStep(float dt) {
   ResolveOwners();
   bodies_.PrepareBodies(records_, dt);
-  PlaceFixtures();
+  PlaceFixtures(dt);
   bodies_.UpdateMasses(records_);
   bodies_.Step(dt);
   bodies_.WriteBack(records_);

@@ -44,7 +44,7 @@ private:
   void ResolveOwners();
   /// The collider's shape now; false (logged once per distinct fault) when it makes none.
   bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
-  void PlaceFixtures();
+  void PlaceFixtures(float dt);
   void UpdateTriggerShapes();
   void Dispatch();
   /// Calls `visit` with each component told of the collider's trigger pairs: those of its object,

@@ -50,7 +50,10 @@ struct ColliderRecord {
   int tree = 0;
   std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
   bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
-  b2Body* staticBody = nullptr;  // solid colliders without an owner
+  // Solid colliders without an owner have a body of their own: static where it was made, made
+  // kinematic the first time code moves it so that it sweeps into what it walks against.
+  b2Body* ownBody = nullptr;
+  Pose2 ownPose;                 // where code last put that body
   b2Fixture* fixture = nullptr;
   FixturePlacement placement;
   std::string problem;
