@@ -61,7 +61,9 @@ void BodyWorld::Prepare(BodyRecord& rec, float dt) {
     rec.massDirty = true;
   } else if (!(now == rec.synced)) {
     rec.body->SetTransform(now.p, now.angle);
-    rec.body->SetAwake(true);  // it may now overlap what it slept beside
+    // It may now overlap what it slept beside. A body of triggers alone has nothing to solve
+    // and is left asleep, out of Box2D's islands.
+    if (rec.body->GetFixtureList()) rec.body->SetAwake(true);
     rec.synced = now;
   }
   b2Body& b = *rec.body;

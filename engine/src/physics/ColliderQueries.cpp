@@ -3,68 +3,39 @@
 #include <box2d/b2_collision.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <utility>
 
 #include "engine/physics/Collider.hpp"
 
 namespace engine {
 namespace {
 
-int SlotOf(const b2DynamicTree& tree, int proxy) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(tree.GetUserData(proxy)));
-}
-
 bool Seen(const ColliderRecord& r, QueryTriggers triggers) {
   return r.collider && r.hasShape && !(r.trigger && triggers == QueryTriggers::Ignore);
 }
 
-/// Gathers the colliders of one tree meeting a circle.
-struct CircleSearch {
-  const PhysicsRecords& records;
-  const b2DynamicTree& tree;
-  QueryTriggers triggers;
-  b2CircleShape circle;
-  b2Transform at;
-  std::vector<int>& found;
-
-  bool QueryCallback(int proxy) {
-    const int slot = SlotOf(tree, proxy);
-    const ColliderRecord& r = records.colliders[static_cast<std::size_t>(slot)];
-    if (Seen(r, triggers) && b2TestOverlap(&circle, 0, &r.geometry.shape(), 0, at, r.geometry.xf))
-      found.push_back(slot);
-    return true;
-  }
-};
-
-/// Follows a ray through one tree, shortening it at each nearer hit.
-struct RaySearch {
-  const PhysicsRecords& records;
-  const b2DynamicTree& tree;
-  QueryTriggers triggers;
-  int slot = -1;
-  float fraction = 1.0f;
-  b2Vec2 normal{0.0f, 0.0f};
-
-  float RayCastCallback(const b2RayCastInput& input, int proxy) {
-    const int s = SlotOf(tree, proxy);
-    const ColliderRecord& r = records.colliders[static_cast<std::size_t>(s)];
-    if (!Seen(r, triggers)) return input.maxFraction;
-    b2RayCastOutput out;
-    if (!r.geometry.shape().RayCast(&out, input, r.geometry.xf, 0)) return input.maxFraction;
-    // Equal fractions go to the collider enabled first, whatever the tree's order.
-    const bool nearer = slot < 0 || out.fraction < fraction ||
-                        (out.fraction == fraction && ColliderQueries::EnableOrder(r) < RegistrationOf(slot));
-    if (nearer) {
-      slot = s;
-      fraction = out.fraction;
-      normal = out.normal;
+/// Whether the segment from p1 to p1 + maxFraction (p2 - p1) meets the box, starting inside it
+/// included.
+bool SegmentMeets(const b2AABB& box, const b2RayCastInput& ray) {
+  float enter = 0.0f, leave = ray.maxFraction;
+  const b2Vec2 d = ray.p2 - ray.p1;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float p = axis == 0 ? ray.p1.x : ray.p1.y;
+    const float lo = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
+    const float hi = axis == 0 ? box.upperBound.x : box.upperBound.y;
+    const float step = axis == 0 ? d.x : d.y;
+    if (step == 0.0f) {
+      if (p < lo || p > hi) return false;
+      continue;
     }
-    return fraction;
+    float t1 = (lo - p) / step, t2 = (hi - p) / step;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
   }
-  std::uint64_t RegistrationOf(int s) const {
-    return ColliderQueries::EnableOrder(records.colliders[static_cast<std::size_t>(s)]);
-  }
-};
+  return true;
+}
 
 }  // namespace
 
@@ -81,17 +52,20 @@ std::vector<int> ColliderQueries::Circle(b2Vec2 center, float radius, QueryTrigg
   b2AABB box;
   box.lowerBound = center - b2Vec2(radius, radius);
   box.upperBound = center + b2Vec2(radius, radius);
-  for (int t = 0; t < TriggerOverlaps::kTreeCount; ++t) {
-    CircleSearch search{records_, overlaps_.tree(t), triggers, circle, at, found};
-    overlaps_.tree(t).Query(&search, box);
-  }
   const auto& cs = records_.colliders;
+  overlaps_.Query(box, [&](int slot) {
+    const ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
+    if (Seen(r, triggers) && b2TestOverlap(&circle, 0, &r.geometry.shape(), 0, at, r.geometry.xf))
+      found.push_back(slot);
+  });
   std::sort(found.begin(), found.end(), [&](int x, int y) {
     return EnableOrder(cs[static_cast<std::size_t>(x)]) < EnableOrder(cs[static_cast<std::size_t>(y)]);
   });
   return found;
 }
 
+// Rays are rare next to the trigger step, so they look at every collider rather than keep a
+// structure of their own up to date; the box test turns most away.
 int ColliderQueries::Ray(b2Vec2 from, b2Vec2 direction, float length, QueryTriggers triggers,
                          b2Vec2& normal, float& distance) const {
   b2RayCastInput input;
@@ -99,20 +73,21 @@ int ColliderQueries::Ray(b2Vec2 from, b2Vec2 direction, float length, QueryTrigg
   input.p2 = from + length * direction;
   input.maxFraction = 1.0f;
   int slot = -1;
-  float fraction = 1.0f;
-  for (int t = 0; t < TriggerOverlaps::kTreeCount; ++t) {
-    RaySearch search{records_, overlaps_.tree(t), triggers};
-    search.fraction = fraction;
-    search.slot = slot;
-    overlaps_.tree(t).RayCast(&search, input);
-    if (search.slot != slot) {
-      slot = search.slot;
-      fraction = search.fraction;
-      normal = search.normal;
-    }
-    input.maxFraction = fraction;
+  const auto& cs = records_.colliders;
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const ColliderRecord& r = cs[i];
+    b2RayCastOutput out;
+    if (!Seen(r, triggers) || !SegmentMeets(r.bounds, input)) continue;
+    if (!r.geometry.shape().RayCast(&out, input, r.geometry.xf, 0)) continue;
+    // Equal distances go to the collider enabled first.
+    if (slot >= 0 && out.fraction == input.maxFraction &&
+        EnableOrder(cs[static_cast<std::size_t>(slot)]) < EnableOrder(r))
+      continue;
+    slot = static_cast<int>(i);
+    input.maxFraction = out.fraction;
+    normal = out.normal;
   }
-  distance = fraction * length;
+  distance = input.maxFraction * length;
   return slot;
 }
 

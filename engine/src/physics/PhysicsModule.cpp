@@ -43,13 +43,14 @@ void PhysicsModule::AddCollider(Collider& collider) {
   r.collider = &collider;
   collider.slot_ = slot;
   collider.registration_ = nextRegistration_++;
+  overlaps_.Add(slot, collider.registration_);
 }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
   const int slot = collider.slot_;
   if (slot < 0) return;
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
-  overlaps_.Remove(records_, slot, false);
+  TriggerOverlaps::Remove(r);
   bodies_.DropFixture(records_, r);
   r = ColliderRecord{};
   records_.freeColliders.push_back(slot);
@@ -72,7 +73,6 @@ void PhysicsModule::RemoveBody(Rigidbody& rigidbody) {
     if (r.owner != &rigidbody) continue;
     r.owner = nullptr;  // found again, or left static, at the next step
     r.ownerOnSelf = false;
-    r.moved = true;
   }
   bodies_.DestroyBody(records_, rec);
   rec = BodyRecord{};
@@ -93,7 +93,6 @@ void PhysicsModule::ResolveOwners() {
     bodies_.DropFixture(records_, r);
     r.owner = owner;
     r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
-    r.moved = true;  // the pairs it may form have changed
   }
 }
 
@@ -126,15 +125,12 @@ void PhysicsModule::UpdateTriggerShapes() {
     if (!r.collider) continue;
     PlanarShape shape;
     if (!ShapeOf(r, shape)) {
-      if (r.hasShape) overlaps_.Remove(records_, static_cast<int>(i), true);
+      TriggerOverlaps::Remove(r);
       continue;
     }
-    if (!r.partners.empty()) r.wantsStay = WantsStay(*r.collider);
-    const bool trigger = r.collider->isTrigger;
-    if (r.moved || !r.hasShape || trigger != r.trigger || !(shape == r.shape)) {
-      r.trigger = trigger;
-      overlaps_.Place(r, static_cast<int>(i), shape);
-    }
+    if (r.pairCount > 0) r.wantsStay = WantsStay(*r.collider);
+    r.trigger = r.collider->isTrigger;
+    if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
   }
 }
 
@@ -194,8 +190,13 @@ void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
 }
 
 void PhysicsModule::Dispatch() {
-  std::vector<TriggerEvent> events = overlaps_.TakeEvents();
-  if (events.empty()) return;
+  // The events' buffer is kept from step to step, so a warm park allocates nothing here.
+  std::vector<TriggerEvent> events = std::move(spareEvents_);
+  overlaps_.TakeEvents(events);
+  if (events.empty()) {
+    spareEvents_ = std::move(events);
+    return;
+  }
   // Objects destroyed by a callback keep their memory until the dispatch is over.
   Lifecycle::CallbackScope scope;
   for (const TriggerEvent& e : events) {
@@ -203,6 +204,8 @@ void PhysicsModule::Dispatch() {
     Deliver(e, true);
     if (StillPaired(e)) Deliver(e, false);
   }
+  events.clear();
+  spareEvents_ = std::move(events);
 }
 
 }  // namespace engine

@@ -60,6 +60,7 @@ private:
   BodyWorld bodies_;
   TriggerOverlaps overlaps_;
   std::vector<Component*> receivers_;  // scratch of one delivery
+  std::vector<TriggerEvent> spareEvents_;
   std::uint64_t nextRegistration_ = 1;
 };
 

@@ -41,14 +41,11 @@ struct ColliderRecord {
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
   bool trigger = false;          // as of the last overlap update
-  bool hasShape = false;
-  bool moved = true;             // its pairs need a fresh look
+  bool hasShape = false;         // placed for the overlap update and queries
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;
   OverlapGeometry geometry;
-  int proxy = -1;                // in the trigger tree of `tree`
-  int tree = 0;
-  std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
+  int pairCount = 0;             // trigger pairs it was in at the last overlap update
   bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
   // Solid colliders without an owner have a body of their own: static where it was made, made
   // kinematic the first time code moves it so that it sweeps into what it walks against.

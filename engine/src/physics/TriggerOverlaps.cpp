@@ -1,159 +1,125 @@
 #include "physics/TriggerOverlaps.hpp"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/physics/Collider.hpp"
 
 namespace engine {
 namespace {
 
-bool CanPair(const ColliderRecord& a, const ColliderRecord& b) {
-  if (!a.trigger && !b.trigger) return false;
-  if (!a.owner && !b.owner) return false;
-  return a.owner != b.owner;  // parts of one compound body never meet
-}
-
-bool Linked(const std::vector<int>& partners, int slot) {
-  return std::find(partners.begin(), partners.end(), slot) != partners.end();
-}
-
-void Unlink(std::vector<int>& partners, int slot) {
-  auto it = std::find(partners.begin(), partners.end(), slot);
-  if (it == partners.end()) return;
-  *it = partners.back();
-  partners.pop_back();
-}
+// What b2TestOverlap counts as touching.
+constexpr float kTouching = 10.0f * b2_epsilon;
 
 }  // namespace
 
-void TriggerOverlaps::Place(ColliderRecord& r, int slot, const PlanarShape& shape) {
-  const b2AABB bounds = shape.Bounds();
-  const int tree = r.owner ? kBodyTree : kStaticTree;
-  if (r.proxy >= 0 && r.tree != tree) {
-    trees_[r.tree].DestroyProxy(r.proxy);
-    r.proxy = -1;
-  }
-  if (r.proxy < 0) {
-    r.tree = tree;
-    r.proxy = trees_[tree].CreateProxy(bounds, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
-  } else {
-    trees_[tree].MoveProxy(r.proxy, bounds, shape.center - r.shape.center);
-  }
+bool TriggerOverlaps::StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
+  return r.collider && r.collider->registration_ == registration;
+}
+
+void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;
-  r.bounds = bounds;
+  r.bounds = shape.Bounds();
   r.geometry.Set(shape);
   r.hasShape = true;
-  r.moved = true;
 }
 
-bool TriggerOverlaps::QueryCallback(int proxyId) {
-  const int other =
-      static_cast<int>(reinterpret_cast<std::intptr_t>(queryingTree_->GetUserData(proxyId)));
-  if (other == queryingSlot_) return true;
-  const auto& cs = querying_->colliders;
-  const ColliderRecord& a = cs[static_cast<std::size_t>(queryingSlot_)];
-  const ColliderRecord& b = cs[static_cast<std::size_t>(other)];
-  if (!CanPair(a, b)) return true;
-  // Always test in slot order so the answer for a pair does not depend on which side asked.
-  const ColliderRecord& lo = queryingSlot_ < other ? a : b;
-  const ColliderRecord& hi = queryingSlot_ < other ? b : a;
-  if (b2TestOverlap(&lo.geometry.shape(), 0, &hi.geometry.shape(), 0, lo.geometry.xf, hi.geometry.xf))
-    found_.push_back(other);
-  return true;
-}
-
-void TriggerOverlaps::Refresh(PhysicsRecords& records, int slot) {
-  found_.clear();
-  querying_ = &records;
-  queryingSlot_ = slot;
-  auto& cs = records.colliders;
-  ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
-  for (int tree : {kBodyTree, kStaticTree}) {
-    if (tree == kStaticTree && !r.owner) continue;
-    queryingTree_ = &trees_[tree];
-    trees_[tree].Query(this, r.bounds);
-  }
-  querying_ = nullptr;
-
-  for (std::size_t i = 0; i < r.partners.size();) {
-    const int p = r.partners[i];
-    if (Linked(found_, p)) {
-      ++i;
-      continue;
-    }
-    Queue(records, slot, p, TriggerPhase::Exit);
-    Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
-    r.partners[i] = r.partners.back();
-    r.partners.pop_back();
-  }
-  for (int f : found_) {
-    if (Linked(r.partners, f)) continue;
-    Queue(records, slot, f, TriggerPhase::Enter);
-    r.partners.push_back(f);
-    cs[static_cast<std::size_t>(f)].partners.push_back(slot);
-  }
-}
-
-void TriggerOverlaps::NoteStayCandidates(const PhysicsRecords& records) {
-  stayCandidates_.clear();
+void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
   const auto& cs = records.colliders;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    const ColliderRecord& r = cs[i];
-    for (int p : r.partners)
-      if (static_cast<int>(i) < p && (r.wantsStay || cs[static_cast<std::size_t>(p)].wantsStay))
-        stayCandidates_.emplace_back(static_cast<int>(i), p);
+  boxes_.clear();
+  items_.clear();
+  slots_.clear();
+  std::size_t kept = 0;
+  for (const Registered& entry : order_) {
+    const ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
+    if (!StillRegistered(r, entry.registration)) continue;
+    order_[kept++] = entry;
+    if (!r.hasShape) continue;
+    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+    boxes_.push_back(r.bounds);
+    items_.push_back({r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
+                      entry.registration});
+    slots_.push_back(entry.slot);
+  }
+  order_.resize(kept);
+}
+
+bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
+  const Item& a = items_[static_cast<std::size_t>(i)];
+  const Item& b = items_[static_cast<std::size_t>(j)];
+  if (!a.trigger && !b.trigger) return false;
+  if (!a.owner && !b.owner) return false;
+  if (a.owner == b.owner) return false;  // parts of one compound body never meet
+  if (a.radius >= 0.0f && b.radius >= 0.0f)
+    return b2Distance(a.center, b.center) - (a.radius + b.radius) < kTouching;
+  // Tested in slot order, so a pair's answer never depends on which side came first.
+  int lo = slots_[static_cast<std::size_t>(i)], hi = slots_[static_cast<std::size_t>(j)];
+  if (lo > hi) std::swap(lo, hi);
+  const OverlapGeometry& ga = records.colliders[static_cast<std::size_t>(lo)].geometry;
+  const OverlapGeometry& gb = records.colliders[static_cast<std::size_t>(hi)].geometry;
+  return b2TestOverlap(&ga.shape(), 0, &gb.shape(), 0, ga.xf, gb.xf);
+}
+
+void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
+  GatherItems(records);
+  grid_.Build(boxes_);
+  pairs_.clear();
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    neighbours_.clear();
+    grid_.ForEachLaterNeighbour(i, [&](int j) {
+      if (Touch(records, i, j)) neighbours_.push_back(j);
+    });
+    std::sort(neighbours_.begin(), neighbours_.end());
+    for (int j : neighbours_)
+      pairs_.push_back({items_[static_cast<std::size_t>(i)].registration,
+                        items_[static_cast<std::size_t>(j)].registration,
+                        slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]});
   }
 }
 
-void TriggerOverlaps::QueueStays(const PhysicsRecords& records) {
-  // A pair that ended in this step has left the partner lists and gets its exit instead.
-  for (auto [first, second] : stayCandidates_)
-    if (Linked(records.colliders[static_cast<std::size_t>(first)].partners, second))
-      Queue(records, first, second, TriggerPhase::Stay);
+void TriggerOverlaps::Diff(PhysicsRecords& records) {
+  auto& cs = records.colliders;
+  auto record = [&](int slot) -> ColliderRecord& { return cs[static_cast<std::size_t>(slot)]; };
+  events_.clear();
+  auto now = pairs_.begin();
+  auto before = previous_.begin();
+  while (now != pairs_.end() || before != previous_.end()) {
+    if (before == previous_.end() || (now != pairs_.end() && *now < *before)) {
+      Queue(records, *now++, TriggerPhase::Enter);
+    } else if (now == pairs_.end() || *before < *now) {
+      // A pair whose collider was disabled or destroyed ends without an exit.
+      if (StillRegistered(record(before->slotA), before->registrationA) &&
+          StillRegistered(record(before->slotB), before->registrationB))
+        Queue(records, *before, TriggerPhase::Exit);
+      ++before;
+    } else {
+      if (record(now->slotA).wantsStay || record(now->slotB).wantsStay)
+        Queue(records, *now, TriggerPhase::Stay);
+      ++now;
+      ++before;
+    }
+  }
+  for (ColliderRecord& r : cs) r.pairCount = 0;
+  for (const Pair& p : pairs_) {
+    ++record(p.slotA).pairCount;
+    ++record(p.slotB).pairCount;
+  }
+  std::swap(pairs_, previous_);
 }
 
 void TriggerOverlaps::Update(PhysicsRecords& records) {
-  NoteStayCandidates(records);
-  auto& cs = records.colliders;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    ColliderRecord& r = cs[i];
-    if (!r.collider || !r.moved) continue;
-    if (r.hasShape) Refresh(records, static_cast<int>(i));
-  }
-  for (ColliderRecord& r : cs) r.moved = false;
-  QueueStays(records);
+  FindPairs(records);
+  Diff(records);
 }
 
-void TriggerOverlaps::Remove(PhysicsRecords& records, int slot, bool report) {
-  auto& cs = records.colliders;
-  ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
-  for (int p : r.partners) {
-    if (report) Queue(records, slot, p, TriggerPhase::Exit);
-    Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
-  }
-  r.partners.clear();
-  if (r.proxy >= 0) trees_[r.tree].DestroyProxy(r.proxy);
-  r.proxy = -1;
-  r.hasShape = false;
+void TriggerOverlaps::Queue(const PhysicsRecords& records, const Pair& p, TriggerPhase phase) {
+  Collider* a = records.colliders[static_cast<std::size_t>(p.slotA)].collider;
+  Collider* b = records.colliders[static_cast<std::size_t>(p.slotB)].collider;
+  events_.push_back({a, b, p.registrationA, p.registrationB, phase});
 }
 
-void TriggerOverlaps::Queue(const PhysicsRecords& records, int first, int second,
-                            TriggerPhase phase) {
-  Collider* a = records.colliders[static_cast<std::size_t>(first)].collider;
-  Collider* b = records.colliders[static_cast<std::size_t>(second)].collider;
-  if (a->registration_ > b->registration_) std::swap(a, b);
-  events_.push_back({a, b, a->registration_, b->registration_, phase});
-}
-
-std::vector<TriggerEvent> TriggerOverlaps::TakeEvents() {
-  std::vector<TriggerEvent> out = std::move(events_);
-  events_.clear();
-  std::stable_sort(out.begin(), out.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
-    if (x.registrationA != y.registrationA) return x.registrationA < y.registrationA;
-    return x.registrationB < y.registrationB;
-  });
-  return out;
+void TriggerOverlaps::TakeEvents(std::vector<TriggerEvent>& out) {
+  out.clear();
+  std::swap(out, events_);
 }
 
 }  // namespace engine
