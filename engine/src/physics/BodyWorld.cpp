@@ -45,6 +45,46 @@ BodyRecord* BodyWorld::OwnerRecord(PhysicsRecords& records, const ColliderRecord
   return owner.body ? &owner : nullptr;
 }
 
+float BodyWorld::CheckSettings(BodyRecord& rec) {
+  const Rigidbody& rb = *rec.rigidbody;
+  std::string problem;
+  float mass = rb.mass;
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    problem = fmt::format("mass {} must be a positive number of kilograms; 1 kg is used", rb.mass);
+    mass = 1.0f;
+  }
+  float drag = rb.drag;
+  if (!(drag >= 0.0f) || !std::isfinite(drag)) {
+    problem = fmt::format("drag {} must be zero or positive; 0 is used", rb.drag);
+    drag = 0.0f;
+  }
+  if (!problem.empty() && problem != rec.problem)
+    Debug::LogError("Rigidbody on '{}': {}", rb.name(), problem);
+  rec.problem = std::move(problem);
+  if (mass != rec.appliedMass) rec.massDirty = true;
+  rec.appliedMass = mass;
+  return drag;
+}
+
+void BodyWorld::PrepareWithoutBody(BodyRecord& rec, float dt) {
+  Rigidbody& rb = *rec.rigidbody;
+  if (rb.velocitySet_) rec.velocity.Set(rb.velocity_.x, rb.velocity_.y);
+  rb.velocitySet_ = false;
+  rb.force_ = glm::vec2(0.0f);  // forces do not move kinematic bodies
+  rec.movesInStep = rec.velocity.x != 0.0f || rec.velocity.y != 0.0f || rb.movePending_ ||
+                    rb.rotatePending_;
+  if (!rec.movesInStep) return;  // at rest: its transform is not even read
+  // As Box2D moves a kinematic body: by its velocity, or to a pending move's target and turn.
+  const glm::vec3 p = rb.transform().position();
+  const Pose2 now{{p.x, p.z}, rb.rotatePending_ ? PlaneAngle(rb.transform().rotation()) : 0.0f};
+  Pose2 after{now.p + dt * rec.velocity, now.angle};
+  if (rb.movePending_) after.p.Set(rb.moveTarget_.x, rb.moveTarget_.y);
+  if (rb.rotatePending_) after.angle = now.angle + WrapAngle(rb.rotationTarget_ - now.angle);
+  rb.movePending_ = rb.rotatePending_ = false;
+  rec.beforeStep = now;
+  rec.afterStep = after;
+}
+
 void BodyWorld::Prepare(BodyRecord& rec, float dt) {
   Rigidbody& rb = *rec.rigidbody;
   const Pose2 now = ReadPose(rb.transform());
@@ -54,6 +94,7 @@ void BodyWorld::Prepare(BodyRecord& rec, float dt) {
     def.type = type;
     def.position = now.p;
     def.angle = now.angle;
+    def.linearVelocity = rec.velocity;  // carried over from a time without a Box2D body
     def.fixedRotation = rb.freezeRotation;
     def.userData.pointer = static_cast<std::uintptr_t>(rb.slot_) + 1;
     rec.body = world_.CreateBody(&def);
@@ -76,22 +117,7 @@ void BodyWorld::Prepare(BodyRecord& rec, float dt) {
     rec.massDirty = true;
   }
 
-  std::string problem;
-  float mass = rb.mass;
-  if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    problem = fmt::format("mass {} must be a positive number of kilograms; 1 kg is used", rb.mass);
-    mass = 1.0f;
-  }
-  float drag = rb.drag;
-  if (!(drag >= 0.0f) || !std::isfinite(drag)) {
-    problem = fmt::format("drag {} must be zero or positive; 0 is used", rb.drag);
-    drag = 0.0f;
-  }
-  if (!problem.empty() && problem != rec.problem)
-    Debug::LogError("Rigidbody on '{}': {}", rb.name(), problem);
-  rec.problem = std::move(problem);
-  if (mass != rec.appliedMass) rec.massDirty = true;
-  rec.appliedMass = mass;
+  const float drag = CheckSettings(rec);
   b.SetLinearDamping(drag);
 
   if (rb.velocitySet_) b.SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
@@ -120,8 +146,20 @@ void BodyWorld::Prepare(BodyRecord& rec, float dt) {
 }
 
 void BodyWorld::PrepareBodies(PhysicsRecords& records, float dt) {
-  for (BodyRecord& rec : records.bodies)
-    if (rec.rigidbody) Prepare(rec, dt);
+  for (BodyRecord& rec : records.bodies) {
+    if (!rec.rigidbody) continue;
+    // A kinematic body of triggers alone meets nothing in Box2D: it is moved here instead, so
+    // crowds of them cost Box2D nothing.
+    if (!rec.rigidbody->isKinematic || rec.solidColliders > 0) {
+      Prepare(rec, dt);
+      continue;
+    }
+    if (rec.body) {
+      rec.velocity = rec.body->GetLinearVelocity();
+      DestroyBody(records, rec);
+    }
+    PrepareWithoutBody(rec, dt);  // mass and drag mean nothing to it until it has a body
+  }
 }
 
 void BodyWorld::MoveOwnBody(ColliderRecord& r, const PlanarShape& shape, float dt) {
@@ -238,25 +276,33 @@ void BodyWorld::Step(float dt) {
 
 void BodyWorld::WriteBack(PhysicsRecords& records) {
   for (BodyRecord& rec : records.bodies) {
-    if (!rec.rigidbody || !rec.body) continue;
+    if (!rec.rigidbody) continue;
+    Rigidbody& rb = *rec.rigidbody;
+    if (!rec.body) {
+      rb.velocity_ = {rec.velocity.x, rec.velocity.y};
+      if (rec.movesInStep) MoveTransform(rec, rec.afterStep);
+      continue;
+    }
     b2Body& b = *rec.body;
     if (rec.restoreVelocity) b.SetLinearVelocity(rec.savedVelocity);
     if (rec.restoreSpin) b.SetAngularVelocity(rec.savedSpin);
     rec.restoreVelocity = rec.restoreSpin = false;
-    Rigidbody& rb = *rec.rigidbody;
     rb.velocity_ = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
-    const Pose2 after{b.GetPosition(), b.GetAngle()};
-    if (after == rec.beforeStep) continue;
-    Transform& t = rb.transform();
-    const float height = t.position().y;
-    t.SetPosition({after.p.x, height, after.p.y});
-    if (after.angle != rec.beforeStep.angle) {
-      // Turn about the vertical only, keeping any tilt the game gave the model.
-      const float turn = -(after.angle - rec.beforeStep.angle);
-      t.SetRotation(glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * t.rotation());
-    }
-    rec.synced = ReadPose(t);
+    if (MoveTransform(rec, {b.GetPosition(), b.GetAngle()})) rec.synced = ReadPose(rb.transform());
   }
+}
+
+bool BodyWorld::MoveTransform(BodyRecord& rec, const Pose2& after) {
+  if (after == rec.beforeStep) return false;
+  Transform& t = rec.rigidbody->transform();
+  const float height = t.position().y;
+  t.SetPosition({after.p.x, height, after.p.y});
+  if (after.angle != rec.beforeStep.angle) {
+    // Turn about the vertical only, keeping any tilt the game gave the model.
+    const float turn = -(after.angle - rec.beforeStep.angle);
+    t.SetRotation(glm::angleAxis(turn, glm::vec3(0.0f, 1.0f, 0.0f)) * t.rotation());
+  }
+  return true;
 }
 
 void BodyWorld::DestroyBody(PhysicsRecords& records, BodyRecord& rec) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-/// The Box2D world behind the solid collisions: one body per enabled Rigidbody, one body of its own
+/// The Box2D world behind the solid collisions: one body per enabled Rigidbody (except kinematic
+/// ones made of triggers alone, which are moved here without Box2D), one body of its own
 /// per solid collider without one (static until code first moves it, then kinematic), fixtures for
 /// the solid colliders. Bodies at rest that nothing touches sleep: Box2D skips them until a
 /// contact, a teleport, a velocity, a force or a move wakes them. Bodies and fixtures are made and
@@ -35,6 +36,12 @@ public:
 
 private:
   void Prepare(BodyRecord& record, float dt);
+  /// Moves a kinematic body that has no Box2D body, as Box2D would, in WriteBack.
+  static void PrepareWithoutBody(BodyRecord& record, float dt);
+  /// Logs bad mass and drag once; the drag to use.
+  static float CheckSettings(BodyRecord& record);
+  /// Puts the Rigidbody's transform where the step took its body; false when it did not move.
+  static bool MoveTransform(BodyRecord& record, const Pose2& after);
   BodyRecord* OwnerRecord(PhysicsRecords& records, const ColliderRecord& record);
   /// Takes a collider's own body to its moved `shape`: made kinematic, it sweeps there during the
   /// coming step, pushing what it walks into as a kinematic Rigidbody would.

@@ -1,7 +1,6 @@
 #include "physics/OverlapGrid.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -15,8 +14,11 @@ constexpr float kSmallestCell = 0.01f;
 constexpr float kFarthestCell = 1.0e9f;
 
 std::int32_t CellCoordinate(float metres, float inverseCell) {
-  return static_cast<std::int32_t>(
-      std::clamp(std::floor(metres * inverseCell), -kFarthestCell, kFarthestCell));
+  // Rounds down by hand: without SSE4.1 std::floor is a long sequence, and this runs a few
+  // times per collider per step.
+  const float cell = std::clamp(metres * inverseCell, -kFarthestCell, kFarthestCell);
+  const auto truncated = static_cast<std::int32_t>(cell);
+  return truncated - (cell < static_cast<float>(truncated) ? 1 : 0);
 }
 
 }  // namespace
@@ -24,12 +26,6 @@ std::int32_t CellCoordinate(float metres, float inverseCell) {
 OverlapGrid::Span OverlapGrid::CellsOf(const b2AABB& box) const {
   return {CellCoordinate(box.lowerBound.x, inverseCell_), CellCoordinate(box.lowerBound.y, inverseCell_),
           CellCoordinate(box.upperBound.x, inverseCell_), CellCoordinate(box.upperBound.y, inverseCell_)};
-}
-
-std::uint32_t OverlapGrid::Bucket(std::int32_t cx, std::int32_t cy) const {
-  if (dense_) return static_cast<std::uint32_t>((cx - originX_) + (cy - originY_) * width_);
-  std::uint32_t h = static_cast<std::uint32_t>(cx) * 0x9E3779B1u + static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
-  return (h ^ (h >> 16)) & mask_;
 }
 
 bool OverlapGrid::Owns(const Ref& cell, const b2AABB& a, const b2AABB& b) const {

@@ -58,6 +58,13 @@ private:
   mutable std::uint32_t query_ = 0;
 };
 
+inline std::uint32_t OverlapGrid::Bucket(std::int32_t cx, std::int32_t cy) const {
+  if (dense_) return static_cast<std::uint32_t>((cx - originX_) + (cy - originY_) * width_);
+  const std::uint32_t h =
+      static_cast<std::uint32_t>(cx) * 0x9E3779B1u + static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
+  return (h ^ (h >> 16)) & mask_;
+}
+
 inline bool OverlapGrid::Overlap(const b2AABB& a, const b2AABB& b) {
   return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
          a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;

@@ -86,13 +86,19 @@ Rigidbody* PhysicsModule::OwnerOf(const Collider& collider) const {
 }
 
 void PhysicsModule::ResolveOwners() {
+  for (BodyRecord& b : records_.bodies) b.solidColliders = 0;
   for (ColliderRecord& r : records_.colliders) {
-    if (!r.collider || r.ownerOnSelf) continue;
-    Rigidbody* owner = FindOwner(*r.collider);
-    if (owner == r.owner) continue;
-    bodies_.DropFixture(records_, r);
-    r.owner = owner;
-    r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
+    if (!r.collider) continue;
+    if (!r.ownerOnSelf) {
+      Rigidbody* owner = FindOwner(*r.collider);
+      if (owner != r.owner) {
+        bodies_.DropFixture(records_, r);
+        r.owner = owner;
+        r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
+      }
+    }
+    if (r.owner && !r.collider->isTrigger)
+      ++records_.bodies[static_cast<std::size_t>(r.owner->slot_)].solidColliders;
   }
 }
 

@@ -16,9 +16,14 @@ class Rigidbody;
 /// The physics module's note of one enabled Rigidbody.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;  // null: free slot
-  b2Body* body = nullptr;          // made at the first physics step
+  b2Body* body = nullptr;          // made at the first physics step that needs one
+  int solidColliders = 0;          // colliders of its body that are not triggers
   Pose2 synced;                    // the transform's pose when the body last matched it
   Pose2 beforeStep;                // the body's pose going into the step
+  // Without a Box2D body: its velocity, and whether and where the step takes it.
+  b2Vec2 velocity{0.0f, 0.0f};
+  bool movesInStep = false;
+  Pose2 afterStep;
   bool massDirty = true;
   float appliedMass = 0.0f;
   // What MovePosition / MoveRotation borrowed for one step and hands back after it.

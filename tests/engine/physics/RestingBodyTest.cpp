@@ -112,3 +112,66 @@ TEST_F(WalkerWithoutBody, JumpingFarLandsWithoutFlingingWhatItLandsOn) {
   EXPECT_LT(crate.transform().position().x, 1.5f);
   EXPECT_LT(std::abs(crate.GetComponent<Rigidbody>()->velocity().x), 0.5f);
 }
+
+namespace {
+
+struct KinematicDrive {
+  const char* what;
+  std::function<void(Rigidbody& body, int step)> drive;
+};
+
+}  // namespace
+
+// A kinematic body made of triggers alone is moved without Box2D; it must go exactly where a
+// kinematic body with a solid shape goes, far from anything that could push either.
+TEST_F(PhysicsTest, KinematicBodyOfTriggersMovesAsOneWithASolidShape) {
+  const std::vector<KinematicDrive> drives = {
+      {"velocity", [](Rigidbody& b, int step) { if (step == 0) b.SetVelocity({1.5f, 0, -0.5f}); }},
+      {"velocity then stop", [](Rigidbody& b, int step) {
+         if (step == 0) b.SetVelocity({2, 0, 0});
+         if (step == 10) b.SetVelocity({0, 0, 0});
+       }},
+      {"move each step", [](Rigidbody& b, int) {
+         b.MovePosition(b.transform().position() + glm::vec3(0.05f, 0, 0.02f));
+       }},
+      {"move keeps the velocity", [](Rigidbody& b, int step) {
+         if (step == 0) b.SetVelocity({0, 0, 1});
+         if (step == 5) b.MovePosition(b.transform().position() + glm::vec3(0.3f, 0, 0));
+       }},
+      {"turn", [](Rigidbody& b, int step) {
+         b.MoveRotation(Transform::FromEuler({0, 7.0f * static_cast<float>(step + 1), 0}));
+       }},
+      {"teleport", [](Rigidbody& b, int step) {
+         if (step == 3) b.transform().Translate({4, 0, 0});
+       }},
+      // Switching between moving with and without Box2D keeps the body's velocity.
+      {"gains a solid shape while moving", [](Rigidbody& b, int step) {
+         if (step == 0) b.SetVelocity({1, 0, 1});
+         if (step == 8) b.gameObject().AddComponent<SphereCollider>().radius = 0.25f;
+       }},
+      {"loses its solid shape while moving", [](Rigidbody& b, int step) {
+         if (step == 0) b.SetVelocity({-1, 0, 2});
+         if (step == 8) b.GetComponent<SphereCollider>()->isTrigger = true;
+       }},
+  };
+  for (const KinematicDrive& d : drives) {
+    Application::Reset();
+    GameObject& solid = Make("Solid", {0, 0, 0}, BodyKind::Kinematic);
+    Sphere(solid, 0.5f, false);
+    GameObject& sensor = Make("Sensor", {100, 0, 0}, BodyKind::Kinematic);
+    Sphere(sensor, 0.5f, true);
+    for (int step = 0; step < 20; ++step) {
+      d.drive(*solid.GetComponent<Rigidbody>(), step);
+      d.drive(*sensor.GetComponent<Rigidbody>(), step);
+      Steps(1);
+    }
+    const glm::vec3 offset(100, 0, 0);
+    EXPECT_NEAR(glm::distance(sensor.transform().position() - offset, solid.transform().position()), 0.0f, 1e-4f)
+        << d.what;
+    EXPECT_NEAR(glm::distance(sensor.transform().eulerAngles(), solid.transform().eulerAngles()), 0.0f, 1e-2f)
+        << d.what;
+    EXPECT_NEAR(glm::distance(sensor.GetComponent<Rigidbody>()->velocity(),
+                              solid.GetComponent<Rigidbody>()->velocity()), 0.0f, 1e-4f)
+        << d.what;
+  }
+}
