@@ -134,7 +134,7 @@ void PhysicsModule::UpdateTriggerShapes() {
       TriggerOverlaps::Remove(r);
       continue;
     }
-    if (r.pairCount > 0) r.wantsStay = WantsStay(*r.collider);
+    if (r.pairCount > 0) RefreshWantsStay(r);
     r.trigger = r.collider->isTrigger;
     if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
   }
@@ -167,12 +167,19 @@ void PhysicsModule::ForEachReceiver(const Collider& collider, Visit visit) const
     for (const auto& c : owner->gameObject().components()) visit(*c);
 }
 
-bool PhysicsModule::WantsStay(const Collider& collider) const {
+void PhysicsModule::RefreshWantsStay(ColliderRecord& r) const {
+  const std::uint32_t version = r.collider->gameObject().componentsVersion();
+  const std::uint32_t ownerVersion = r.owner ? r.owner->gameObject().componentsVersion() : 0;
+  if (r.stayKnown && r.stayOwner == r.owner && r.stayVersion == version &&
+      r.stayOwnerVersion == ownerVersion)
+    return;
   bool wants = false;
-  ForEachReceiver(collider, [&](const Component& c) {
-    wants = wants || c.type().triggerStay;
-  });
-  return wants;
+  ForEachReceiver(*r.collider, [&](const Component& c) { wants = wants || c.type().triggerStay; });
+  r.wantsStay = wants;
+  r.stayOwner = r.owner;
+  r.stayVersion = version;
+  r.stayOwnerVersion = ownerVersion;
+  r.stayKnown = true;
 }
 
 void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {

@@ -51,8 +51,9 @@ private:
   /// then those of its Rigidbody's object when that is another.
   template <class Visit>
   void ForEachReceiver(const Collider& collider, Visit visit) const;
-  /// Whether any of those overrides OnTriggerStay, so pairs of other colliders queue no stays.
-  bool WantsStay(const Collider& collider) const;
+  /// Whether any of those overrides OnTriggerStay, so pairs of other colliders queue no stays;
+  /// worked out again only when the components or the owner changed.
+  void RefreshWantsStay(ColliderRecord& record) const;
   void Deliver(const TriggerEvent& event, bool toA);
   static bool StillPaired(const TriggerEvent& event);
 

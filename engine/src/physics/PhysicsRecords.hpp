@@ -52,6 +52,10 @@ struct ColliderRecord {
   OverlapGeometry geometry;
   int pairCount = 0;             // trigger pairs it was in at the last overlap update
   bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
+  // What `wantsStay` was worked out from: the owner and both objects' component lists.
+  const Rigidbody* stayOwner = nullptr;
+  std::uint32_t stayVersion = 0, stayOwnerVersion = 0;
+  bool stayKnown = false;
   // Solid colliders without an owner have a body of their own: static where it was made, made
   // kinematic the first time code moves it so that it sweeps into what it walks against.
   b2Body* ownBody = nullptr;
