@@ -39,10 +39,6 @@ bool SegmentMeets(const b2AABB& box, const b2RayCastInput& ray) {
 
 }  // namespace
 
-std::uint64_t ColliderQueries::EnableOrder(const ColliderRecord& record) {
-  return record.collider->registration_;
-}
-
 std::vector<int> ColliderQueries::Circle(b2Vec2 center, float radius, QueryTriggers triggers) const {
   std::vector<int> found;
   b2CircleShape circle;
@@ -59,7 +55,7 @@ std::vector<int> ColliderQueries::Circle(b2Vec2 center, float radius, QueryTrigg
       found.push_back(slot);
   });
   std::sort(found.begin(), found.end(), [&](int x, int y) {
-    return EnableOrder(cs[static_cast<std::size_t>(x)]) < EnableOrder(cs[static_cast<std::size_t>(y)]);
+    return cs[static_cast<std::size_t>(x)].registration < cs[static_cast<std::size_t>(y)].registration;
   });
   return found;
 }
@@ -81,7 +77,7 @@ int ColliderQueries::Ray(b2Vec2 from, b2Vec2 direction, float length, QueryTrigg
     if (!r.geometry.shape().RayCast(&out, input, r.geometry.xf, 0)) continue;
     // Equal distances go to the collider enabled first.
     if (slot >= 0 && out.fraction == input.maxFraction &&
-        EnableOrder(cs[static_cast<std::size_t>(slot)]) < EnableOrder(r))
+        cs[static_cast<std::size_t>(slot)].registration < r.registration)
       continue;
     slot = static_cast<int>(i);
     input.maxFraction = out.fraction;

@@ -1,7 +1,6 @@
 #pragma once
 #include <box2d/b2_math.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/physics/Physics.hpp"
@@ -10,7 +9,8 @@
 
 namespace engine {
 
-/// Answers Physics' queries from the overlap trees, which hold every collider with a shape.
+/// Answers Physics' queries from the colliders placed at the last step. Answers are in the order
+/// the colliders were enabled, whatever the broadphase's layout.
 class ColliderQueries {
 public:
   ColliderQueries(const PhysicsRecords& records, const TriggerOverlaps& overlaps)
@@ -22,9 +22,6 @@ public:
   /// slot, or -1.
   int Ray(b2Vec2 from, b2Vec2 direction, float length, QueryTriggers triggers, b2Vec2& normal,
           float& distance) const;
-
-  /// Orders colliders as they were enabled, so answers do not depend on the trees' layout.
-  static std::uint64_t EnableOrder(const ColliderRecord& record);
 
 private:
   const PhysicsRecords& records_;

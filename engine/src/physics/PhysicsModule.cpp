@@ -42,7 +42,7 @@ void PhysicsModule::AddCollider(Collider& collider) {
   r = ColliderRecord{};
   r.collider = &collider;
   collider.slot_ = slot;
-  collider.registration_ = nextRegistration_++;
+  collider.registration_ = r.registration = nextRegistration_++;
   overlaps_.Add(slot, collider.registration_);
 }
 
@@ -105,6 +105,7 @@ void PhysicsModule::ResolveOwners() {
 bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
   std::string problem;
   const bool ok = ColliderGeometry::Compute(*r.collider, shape, problem);
+  if (ok && r.problem.empty()) return true;
   if (!ok && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,
                     r.collider->name(), problem);

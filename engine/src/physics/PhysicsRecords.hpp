@@ -43,6 +43,7 @@ struct FixturePlacement {
 /// The physics module's note of one enabled collider.
 struct ColliderRecord {
   Collider* collider = nullptr;  // null: free slot
+  std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
   bool trigger = false;          // as of the last overlap update

@@ -10,11 +10,11 @@ namespace {
 // What b2TestOverlap counts as touching.
 constexpr float kTouching = 10.0f * b2_epsilon;
 
-}  // namespace
-
-bool TriggerOverlaps::StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
-  return r.collider && r.collider->registration_ == registration;
+bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
+  return r.collider && r.registration == registration;
 }
+
+}  // namespace
 
 void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;

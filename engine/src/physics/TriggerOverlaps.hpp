@@ -71,7 +71,6 @@ private:
     const Rigidbody* owner;
     std::uint64_t registration;
   };
-  static bool StillRegistered(const ColliderRecord& record, std::uint64_t registration);
   void GatherItems(const PhysicsRecords& records);
   bool Touch(const PhysicsRecords& records, int i, int j) const;
   void FindPairs(const PhysicsRecords& records);

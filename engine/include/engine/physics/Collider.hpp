@@ -50,8 +50,6 @@ protected:
 private:
   friend class PhysicsModule;
   friend struct ColliderGeometry;
-  friend class TriggerOverlaps;
-  friend class ColliderQueries;
 
   Kind kind_;
   int slot_ = -1;                   // record in the physics module while enabled
