@@ -29,6 +29,10 @@ bool Close(const PlanarShape& a, const PlanarShape& b) {
          near(a.half.x, b.half.x) && near(a.half.y, b.half.y);
 }
 
+bool SamePose(const b2Transform& a, const b2Transform& b) {
+  return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
 // A Rigidbody's body carries its record slot + 1; static bodies carry 0.
 BodyRecord* RecordOf(PhysicsRecords& records, b2Body* body) {
   const std::uintptr_t tag = body->GetUserData().pointer;
@@ -85,8 +89,25 @@ void BodyWorld::PrepareWithoutBody(BodyRecord& rec, float dt) {
   rec.afterStep = after;
 }
 
+bool BodyWorld::Untouched(const BodyRecord& rec) {
+  const Rigidbody& rb = *rec.rigidbody;
+  const b2Body* b = rec.body;
+  return b && !b->IsAwake() && !rb.velocitySet_ && !rb.movePending_ && !rb.rotatePending_ &&
+         rb.force_ == glm::vec2(0.0f) && (b->GetType() == b2_kinematicBody) == rb.isKinematic &&
+         b->IsFixedRotation() == rb.freezeRotation && rb.mass == rec.appliedMass &&
+         rb.drag == b->GetLinearDamping() && rb.transform().position() == rec.seenPosition &&
+         rb.transform().rotation() == rec.seenRotation;
+}
+
 void BodyWorld::Prepare(BodyRecord& rec, float dt) {
   Rigidbody& rb = *rec.rigidbody;
+  rec.restoreVelocity = rec.restoreSpin = false;
+  if (Untouched(rec)) {  // asleep and left alone: Box2D will not move it either
+    rec.beforeStep = {rec.body->GetPosition(), rec.body->GetAngle()};
+    return;
+  }
+  rec.seenPosition = rb.transform().position();
+  rec.seenRotation = rb.transform().rotation();
   const Pose2 now = ReadPose(rb.transform());
   const b2BodyType type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
   if (!rec.body) {
@@ -165,15 +186,23 @@ void BodyWorld::PrepareBodies(PhysicsRecords& records, float dt) {
 void BodyWorld::MoveOwnBody(ColliderRecord& r, const PlanarShape& shape, float dt) {
   b2Body& b = *r.ownBody;
   if (b.GetType() != b2_kinematicBody) b.SetType(b2_kinematicBody);
-  b.SetAwake(true);
   r.ownPose = {shape.center, shape.angle};
   const b2Vec2 move = shape.center - b.GetPosition();
   const float reach = shape.kind == PlanarShape::Kind::Box ? shape.half.Length() : shape.radius;
   if (move.Length() > reach) {
     // A jump further than its own size is a teleport, not a walk: nothing on the way is pushed.
     b.SetTransform(shape.center, shape.angle);
+    b.SetAwake(true);
     return;
   }
+  if (!b.GetContactList()) {
+    // No dynamic body is near enough to touch: carried along asleep, it costs the solver
+    // nothing. Box2D makes the contact a little before the shapes meet, so the walker is
+    // sweeping by the time it reaches anything.
+    b.SetTransform(shape.center, shape.angle);
+    return;
+  }
+  b.SetAwake(true);
   b.SetLinearVelocity((1.0f / dt) * move);
   b.SetAngularVelocity(WrapAngle(shape.angle - b.GetAngle()) / dt);
   sweeping_.push_back(&b);
@@ -186,6 +215,9 @@ void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const P
   if (BodyRecord* owner = OwnerRecord(records, r)) {
     if (r.ownBody) DropFixture(records, r);
     body = owner->body;
+    if (r.fixture && r.placement.body == body && r.placement.world == shape &&
+        SamePose(r.placement.bodyPose, body->GetTransform()))
+      return;  // a body at rest with its shapes as they were: the usual case in a full park
     local.center = b2MulT(body->GetTransform(), shape.center);
     if (shape.kind == PlanarShape::Kind::Box) local.angle = shape.angle - body->GetAngle();
   } else {
@@ -204,7 +236,11 @@ void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const P
     local.center.SetZero();
     local.angle = 0.0f;
   }
-  if (r.fixture && r.placement.body == body && Close(r.placement.local, local)) return;
+  if (r.fixture && r.placement.body == body && Close(r.placement.local, local)) {
+    r.placement.world = shape;
+    r.placement.bodyPose = body->GetTransform();
+    return;
+  }
   if (r.fixture) {
     b2Body* old = r.fixture->GetBody();
     old->DestroyFixture(r.fixture);
@@ -227,7 +263,7 @@ void BodyWorld::PlaceFixture(PhysicsRecords& records, ColliderRecord& r, const P
   fd.friction = 0.0f;    // walkers slide along fences instead of sticking to them
   fd.restitution = 0.0f;
   r.fixture = body->CreateFixture(&fd);
-  r.placement = {body, local};
+  r.placement = {body, local, shape, body->GetTransform()};
   body->SetAwake(true);  // a sleeping body would not notice the shape it now overlaps
   if (BodyRecord* rec = RecordOf(records, body)) rec->massDirty = true;
 }
@@ -280,7 +316,7 @@ void BodyWorld::WriteBack(PhysicsRecords& records) {
     Rigidbody& rb = *rec.rigidbody;
     if (!rec.body) {
       rb.velocity_ = {rec.velocity.x, rec.velocity.y};
-      if (rec.movesInStep) MoveTransform(rec, rec.afterStep);
+      rec.movedInStep = rec.movesInStep && MoveTransform(rec, rec.afterStep);
       continue;
     }
     b2Body& b = *rec.body;
@@ -288,7 +324,12 @@ void BodyWorld::WriteBack(PhysicsRecords& records) {
     if (rec.restoreSpin) b.SetAngularVelocity(rec.savedSpin);
     rec.restoreVelocity = rec.restoreSpin = false;
     rb.velocity_ = {b.GetLinearVelocity().x, b.GetLinearVelocity().y};
-    if (MoveTransform(rec, {b.GetPosition(), b.GetAngle()})) rec.synced = ReadPose(rb.transform());
+    rec.movedInStep = MoveTransform(rec, {b.GetPosition(), b.GetAngle()});
+    if (rec.movedInStep) {
+      rec.synced = ReadPose(rb.transform());
+      rec.seenPosition = rb.transform().position();
+      rec.seenRotation = rb.transform().rotation();
+    }
   }
 }
 

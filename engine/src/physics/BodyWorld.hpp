@@ -36,6 +36,8 @@ public:
 
 private:
   void Prepare(BodyRecord& record, float dt);
+  /// Asleep, with nothing asked of it and its transform and settings as they were.
+  static bool Untouched(const BodyRecord& record);
   /// Moves a kinematic body that has no Box2D body, as Box2D would, in WriteBack.
   static void PrepareWithoutBody(BodyRecord& record, float dt);
   /// Logs bad mass and drag once; the drag to use.

@@ -117,12 +117,22 @@ void PhysicsModule::PlaceFixtures(float dt) {
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
     PlanarShape shape;
-    if (!r.collider->isTrigger && ShapeOf(r, shape)) {
+    r.fixtureShapeFresh = !r.collider->isTrigger && ShapeOf(r, shape);
+    if (r.fixtureShapeFresh) {
       bodies_.PlaceFixture(records_, r, shape, dt);
+      r.fixtureShape = shape;
     } else if (r.fixture || r.ownBody) {
       bodies_.DropFixture(records_, r);
     }
   }
+}
+
+bool PhysicsModule::StillInPlace(const ColliderRecord& r) const {
+  if (!r.fixtureShapeFresh) return false;
+  if (!r.owner) return true;  // the step moves only Rigidbodies and what hangs below them
+  // A body at the root cannot have been carried by another one.
+  const BodyRecord& owner = records_.bodies[static_cast<std::size_t>(r.owner->slot_)];
+  return !owner.movedInStep && !r.owner->transform().parent();
 }
 
 void PhysicsModule::UpdateTriggerShapes() {
@@ -131,7 +141,9 @@ void PhysicsModule::UpdateTriggerShapes() {
     ColliderRecord& r = cs[i];
     if (!r.collider) continue;
     PlanarShape shape;
-    if (!ShapeOf(r, shape)) {
+    if (StillInPlace(r)) {
+      shape = r.fixtureShape;
+    } else if (!ShapeOf(r, shape)) {
       TriggerOverlaps::Remove(r);
       continue;
     }

@@ -46,6 +46,8 @@ private:
   bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
   void PlaceFixtures(float dt);
   void UpdateTriggerShapes();
+  /// Whether the shape its fixture got before the Box2D step still holds after it.
+  bool StillInPlace(const ColliderRecord& record) const;
   void Dispatch();
   /// Calls `visit` with each component told of the collider's trigger pairs: those of its object,
   /// then those of its Rigidbody's object when that is another.

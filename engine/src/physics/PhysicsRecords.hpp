@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics/PlanarShape.hpp"
 
 class b2Body;
@@ -19,6 +22,11 @@ struct BodyRecord {
   b2Body* body = nullptr;          // made at the first physics step that needs one
   int solidColliders = 0;          // colliders of its body that are not triggers
   Pose2 synced;                    // the transform's pose when the body last matched it
+  // The transform's world position and rotation as last read, so a sleeping body whose transform
+  // nobody touched is passed over without working out its pose.
+  glm::vec3 seenPosition{0.0f};
+  glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool movedInStep = false;        // the last step moved its transform
   Pose2 beforeStep;                // the body's pose going into the step
   // Without a Box2D body: its velocity, and whether and where the step takes it.
   b2Vec2 velocity{0.0f, 0.0f};
@@ -38,6 +46,9 @@ struct BodyRecord {
 struct FixturePlacement {
   b2Body* body = nullptr;
   PlanarShape local;  // in the body's frame
+  // What it was worked out from: neither changed, nothing is to be done.
+  PlanarShape world;
+  b2Transform bodyPose;
 };
 
 /// The physics module's note of one enabled collider.
@@ -63,6 +74,10 @@ struct ColliderRecord {
   Pose2 ownPose;                 // where code last put that body
   b2Fixture* fixture = nullptr;
   FixturePlacement placement;
+  // The shape its fixture was placed with in this step, for the overlap update to reuse when
+  // the step cannot have moved it.
+  PlanarShape fixtureShape;
+  bool fixtureShapeFresh = false;
   std::string problem;
 };
 

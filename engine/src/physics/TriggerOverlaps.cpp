@@ -28,6 +28,8 @@ void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
   boxes_.clear();
   items_.clear();
   slots_.clear();
+  triggerBoxes_.clear();
+  triggerItems_.clear();
   std::size_t kept = 0;
   for (const Registered& entry : order_) {
     const ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
@@ -35,6 +37,10 @@ void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
     order_[kept++] = entry;
     if (!r.hasShape) continue;
     const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+    if (r.trigger) {
+      triggerBoxes_.push_back(r.bounds);
+      triggerItems_.push_back(static_cast<int>(items_.size()));
+    }
     boxes_.push_back(r.bounds);
     items_.push_back({r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
                       entry.registration});
@@ -61,19 +67,33 @@ bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
 
 void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
   GatherItems(records);
-  grid_.Build(boxes_);
+  triggerGrid_.Build(triggerBoxes_);
+  queryGridStale_ = true;
   pairs_.clear();
+  // Every pair has a trigger in it: a trigger looks for later triggers, a solid collider for
+  // any trigger. Items are in registration order, so pairs come out sorted unless a solid
+  // collider met a trigger registered before it.
+  bool sorted = true;
+  int triggerIndex = 0;
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     neighbours_.clear();
-    grid_.ForEachLaterNeighbour(i, [&](int j) {
-      if (Touch(records, i, j)) neighbours_.push_back(j);
-    });
+    auto offer = [&](int t) {
+      const int j = triggerItems_[static_cast<std::size_t>(t)];
+      if (j != i && Touch(records, i, j)) neighbours_.push_back(j);
+    };
+    if (items_[static_cast<std::size_t>(i)].trigger)
+      triggerGrid_.ForEachLaterNeighbour(triggerIndex++, offer);
+    else
+      triggerGrid_.Query(boxes_[static_cast<std::size_t>(i)], offer);
     std::sort(neighbours_.begin(), neighbours_.end());
-    for (int j : neighbours_)
-      pairs_.push_back({items_[static_cast<std::size_t>(i)].registration,
-                        items_[static_cast<std::size_t>(j)].registration,
-                        slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]});
+    for (int j : neighbours_) {
+      const auto lo = static_cast<std::size_t>(std::min(i, j));
+      const auto hi = static_cast<std::size_t>(std::max(i, j));
+      sorted = sorted && j > i;
+      pairs_.push_back({items_[lo].registration, items_[hi].registration, slots_[lo], slots_[hi]});
+    }
   }
+  if (!sorted) std::sort(pairs_.begin(), pairs_.end());
 }
 
 void TriggerOverlaps::Diff(PhysicsRecords& records) {

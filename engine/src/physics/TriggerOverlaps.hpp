@@ -47,7 +47,13 @@ public:
   /// The collider may have been removed since: check its record.
   template <class Visit>
   void Query(const b2AABB& box, Visit visit) const {
-    grid_.Query(box, [&](int item) { visit(slots_[static_cast<std::size_t>(item)]); });
+    if (triggerItems_.size() == items_.size()) {  // the triggers' grid holds them all
+      triggerGrid_.Query(box, [&](int item) { visit(slots_[static_cast<std::size_t>(item)]); });
+      return;
+    }
+    if (queryGridStale_) queryGrid_.Build(boxes_);
+    queryGridStale_ = false;
+    queryGrid_.Query(box, [&](int item) { visit(slots_[static_cast<std::size_t>(item)]); });
   }
 
 private:
@@ -83,7 +89,14 @@ private:
   std::vector<Item> items_;
   std::vector<int> slots_;
   std::vector<int> neighbours_;  // scratch of one item
-  OverlapGrid grid_;
+  // The triggers among the items, in a grid of their own: fences, crates and walls never test
+  // one another, and sleeping ones cost the step no more than a look around.
+  std::vector<b2AABB> triggerBoxes_;
+  std::vector<int> triggerItems_;
+  OverlapGrid triggerGrid_;
+  // Every item, built only when a query asks after a step.
+  mutable OverlapGrid queryGrid_;
+  mutable bool queryGridStale_ = true;
   std::vector<Pair> pairs_, previous_;
   std::vector<TriggerEvent> events_;
 };
