@@ -3,6 +3,7 @@
 #include "SourceFolder.hpp"
 
 #include "core/CoreComponents.hpp"
+#include "economy/EconomyComponents.hpp"
 #include "engine/core/Debug.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
@@ -23,6 +24,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 void RegisterGameComponents() {
   menagerie::RegisterCoreComponents();
   menagerie::RegisterPlayerComponents();
+  menagerie::RegisterEconomyComponents();
   menagerie::RegisterUiGameComponents();
   menagerie::RegisterWorldComponents();
 }

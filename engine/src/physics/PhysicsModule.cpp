@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "scene/CallbackGuard.hpp"
 #include "scene/Lifecycle.hpp"
 
 namespace engine {
@@ -205,13 +206,14 @@ void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
   for (Component* c : receivers_) {
     if (!StillPaired(e)) return;
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    switch (e.phase) {
-      case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
-      case TriggerPhase::Stay:
-        if (c->type().triggerStay) c->OnTriggerStay(other);
-        break;
-      case TriggerPhase::Exit: c->OnTriggerExit(other); break;
-    }
+    if (e.phase == TriggerPhase::Stay && !c->type().triggerStay) continue;
+    CallbackGuard::Run(c, [&] {
+      switch (e.phase) {
+        case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
+        case TriggerPhase::Stay: c->OnTriggerStay(other); break;
+        case TriggerPhase::Exit: c->OnTriggerExit(other); break;
+      }
+    });
   }
 }
 

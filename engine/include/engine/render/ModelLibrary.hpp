@@ -76,6 +76,7 @@ struct PartPose {
 /// Names (Rig in brackets):
 /// - people: Keeper, Visitor [Biped], Pet [Quadruped]. The keeper's winter gear is hidden by
 ///   default in groups "skis", "skates" and "boots"; the visitor's "shirt" and "hair" are tinted.
+/// - gear [Static]: Skis, IceSkates, Boots, each a pair side by side, drawn as the keeper wears it.
 /// - animals [Quadruped unless noted]: Wolf, Fox, Lion, Tiger, WhiteTiger, BlackPanther, Deer, Elk,
 ///   Zebra, Giraffe, Bear, Elephant, Rhino, RedPanda, Sloth, Otter, Flamingo [Bird], Peacock [Bird],
 ///   Penguin [Waddle]; rare collection animals GoldenDeer, CrystalFox, RainbowFlamingo [Bird].
@@ -109,6 +110,13 @@ public:
   /// LocalPose followed by Compose.
   static void Pose(const Model& model, Clip clip, float timeSeconds,
                    std::vector<glm::mat4>& outPartMatrices);
+  /// Per part, `weight` (0 to 1, clamped) of the way from `from` to `to`: shifts mixed linearly,
+  /// turns along the shorter arc. Poses of unequal length log an error and give `to`.
+  static void Blend(std::span<const PartPose> from, std::span<const PartPose> to, float weight,
+                    std::vector<PartPose>& out);
+  /// The cross-fade of two clips, each at its own time, `weight` of the way to `to`, composed.
+  static void PoseBlend(const Model& model, Clip from, float fromSeconds, Clip to, float toSeconds,
+                        float weight, std::vector<glm::mat4>& outPartMatrices);
 };
 
 }  // namespace engine
