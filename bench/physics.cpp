@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,6 +24,19 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "physics/OverlapGrid.hpp"
+
+namespace {
+// Heap allocations since the start, to show a warm trigger step makes none.
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -98,6 +113,7 @@ void TriggerStepThroughComponents(benchmark::State& state) {
   }
   engine::Application::Step(kDt);
   Counter::enters = Counter::exits = 0;
+  const long allocationsBefore = allocations;
   for (auto _ : state) {
     field.Advance();
     for (int i = 0; i < kMovers; ++i) {
@@ -108,6 +124,8 @@ void TriggerStepThroughComponents(benchmark::State& state) {
   }
   SetRate(state);
   state.counters["stand_enters"] = static_cast<double>(Counter::enters);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations - allocationsBefore) / static_cast<double>(state.iterations());
   engine::Application::Reset();
 }
 

@@ -10,8 +10,10 @@ namespace engine {
 class Rigidbody;
 
 /// A shape in the park plane. It belongs to the body of the nearest Rigidbody on its object or an
-/// ancestor (compound bodies), or else to a static body that follows its transform, so an object
-/// moved by code or by a navigation agent keeps its colliders with it. Sizes are in the object's
+/// ancestor (compound bodies), or else to a body of its own that follows its transform, so an
+/// object moved by code or by a navigation agent keeps its colliders with it: static until code
+/// first moves it, then kinematic, pushing a dynamic body it walks into at its own pace (a jump
+/// longer than the shape is a teleport). Sizes are in the object's
 /// local units, scaled by its x and z scale; heights are ignored.
 ///
 /// Solid colliders stop one another (Box2D). Trigger pairs: a pair reports when one collider is a
