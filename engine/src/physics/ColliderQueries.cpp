@@ -51,8 +51,9 @@ std::vector<int> ColliderQueries::Circle(b2Vec2 center, float radius, QueryTrigg
   const auto& cs = records_.colliders;
   overlaps_.Query(box, [&](int slot) {
     const ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
-    if (Seen(r, triggers) && b2TestOverlap(&circle, 0, &r.geometry.shape(), 0, at, r.geometry.xf))
-      found.push_back(slot);
+    if (!Seen(r, triggers)) return;
+    const OverlapGeometry g(r.shape);
+    if (b2TestOverlap(&circle, 0, &g.shape(), 0, at, g.xf)) found.push_back(slot);
   });
   std::sort(found.begin(), found.end(), [&](int x, int y) {
     return cs[static_cast<std::size_t>(x)].registration < cs[static_cast<std::size_t>(y)].registration;
@@ -74,7 +75,8 @@ int ColliderQueries::Ray(b2Vec2 from, b2Vec2 direction, float length, QueryTrigg
     const ColliderRecord& r = cs[i];
     b2RayCastOutput out;
     if (!Seen(r, triggers) || !SegmentMeets(r.bounds, input)) continue;
-    if (!r.geometry.shape().RayCast(&out, input, r.geometry.xf, 0)) continue;
+    const OverlapGeometry g(r.shape);
+    if (!g.shape().RayCast(&out, input, g.xf, 0)) continue;
     // Equal distances go to the collider enabled first.
     if (slot >= 0 && out.fraction == input.maxFraction &&
         cs[static_cast<std::size_t>(slot)].registration < r.registration)

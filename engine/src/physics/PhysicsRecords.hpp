@@ -61,7 +61,6 @@ struct ColliderRecord {
   bool hasShape = false;         // placed for the overlap update and queries
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;
-  OverlapGeometry geometry;
   int pairCount = 0;             // trigger pairs it was in at the last overlap update
   bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
   // What `wantsStay` was worked out from: the owner and both objects' component lists.

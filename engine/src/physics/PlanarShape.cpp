@@ -36,15 +36,15 @@ b2AABB PlanarShape::Bounds() const {
   return box;
 }
 
-void OverlapGeometry::Set(const PlanarShape& shape) {
+OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
   isBox = shape.kind == PlanarShape::Kind::Box;
   xf.p = shape.center;
-  if (isBox) xf.q.Set(shape.angle);
-  else xf.q.SetIdentity();  // circles carry no angle: spare the sine and cosine
   if (isBox) {
+    xf.q.Set(shape.angle);
     box.SetAsBox(shape.half.x, shape.half.y);
     box.m_radius = 0.0f;  // the skin Box2D adds for solid contacts has no place in overlap tests
   } else {
+    xf.q.SetIdentity();  // circles carry no angle: spare the sine and cosine
     circle.m_p.SetZero();
     circle.m_radius = shape.radius;
   }

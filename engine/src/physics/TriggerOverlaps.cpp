@@ -19,7 +19,6 @@ bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
 void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;
   r.bounds = shape.Bounds();
-  r.geometry.Set(shape);
   r.hasShape = true;
 }
 
@@ -60,8 +59,9 @@ bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
   // Tested in slot order, so a pair's answer never depends on which side came first.
   int lo = slots_[static_cast<std::size_t>(i)], hi = slots_[static_cast<std::size_t>(j)];
   if (lo > hi) std::swap(lo, hi);
-  const OverlapGeometry& ga = records.colliders[static_cast<std::size_t>(lo)].geometry;
-  const OverlapGeometry& gb = records.colliders[static_cast<std::size_t>(hi)].geometry;
+  // Boxes are few next to circles: their Box2D shapes are made only when a pair needs them.
+  const OverlapGeometry ga(records.colliders[static_cast<std::size_t>(lo)].shape);
+  const OverlapGeometry gb(records.colliders[static_cast<std::size_t>(hi)].shape);
   return b2TestOverlap(&ga.shape(), 0, &gb.shape(), 0, ga.xf, gb.xf);
 }
 
