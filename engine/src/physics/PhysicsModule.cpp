@@ -98,8 +98,8 @@ void PhysicsModule::ResolveOwners() {
         r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
       }
     }
-    if (r.owner && !r.collider->isTrigger)
-      ++records_.bodies[static_cast<std::size_t>(r.owner->slot_)].solidColliders;
+    r.trigger = r.collider->isTrigger;
+    if (r.owner && !r.trigger) ++records_.bodies[static_cast<std::size_t>(r.owner->slot_)].solidColliders;
   }
 }
 
@@ -117,8 +117,10 @@ bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
 void PhysicsModule::PlaceFixtures(float dt) {
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
+    r.fixtureShapeFresh = false;
+    if (r.trigger && !r.fixture && !r.ownBody) continue;  // triggers never reach Box2D
     PlanarShape shape;
-    r.fixtureShapeFresh = !r.collider->isTrigger && ShapeOf(r, shape);
+    r.fixtureShapeFresh = !r.trigger && ShapeOf(r, shape);
     if (r.fixtureShapeFresh) {
       bodies_.PlaceFixture(records_, r, shape, dt);
       r.fixtureShape = shape;
@@ -149,7 +151,6 @@ void PhysicsModule::UpdateTriggerShapes() {
       continue;
     }
     if (r.pairCount > 0) RefreshWantsStay(r);
-    r.trigger = r.collider->isTrigger;
     if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
   }
 }

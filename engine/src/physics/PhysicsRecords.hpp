@@ -57,7 +57,7 @@ struct ColliderRecord {
   std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
-  bool trigger = false;          // as of the last overlap update
+  bool trigger = false;          // as of the last physics step
   bool hasShape = false;         // placed for the overlap update and queries
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;

@@ -48,7 +48,7 @@ void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
   order_.resize(kept);
 }
 
-bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
+inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
   const Item& a = items_[static_cast<std::size_t>(i)];
   const Item& b = items_[static_cast<std::size_t>(j)];
   if (!a.trigger && !b.trigger) return false;
@@ -56,8 +56,11 @@ bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
   if (a.owner == b.owner) return false;  // parts of one compound body never meet
   if (a.radius >= 0.0f && b.radius >= 0.0f)
     return b2Distance(a.center, b.center) - (a.radius + b.radius) < kTouching;
+  return TouchWithBox(records, slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]);
+}
+
+bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi) {
   // Tested in slot order, so a pair's answer never depends on which side came first.
-  int lo = slots_[static_cast<std::size_t>(i)], hi = slots_[static_cast<std::size_t>(j)];
   if (lo > hi) std::swap(lo, hi);
   // Boxes are few next to circles: their Box2D shapes are made only when a pair needs them.
   const OverlapGeometry ga(records.colliders[static_cast<std::size_t>(lo)].shape);
@@ -85,7 +88,10 @@ void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
       triggerGrid_.ForEachLaterNeighbour(triggerIndex++, offer);
     else
       triggerGrid_.Query(boxes_[static_cast<std::size_t>(i)], offer);
-    std::sort(neighbours_.begin(), neighbours_.end());
+    // A collider meets a few others at most: sorting them by insertion is the quickest.
+    for (std::size_t k = 1; k < neighbours_.size(); ++k)
+      for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
+        std::swap(neighbours_[m - 1], neighbours_[m]);
     for (int j : neighbours_) {
       const auto lo = static_cast<std::size_t>(std::min(i, j));
       const auto hi = static_cast<std::size_t>(std::max(i, j));

@@ -79,6 +79,7 @@ private:
   };
   void GatherItems(const PhysicsRecords& records);
   bool Touch(const PhysicsRecords& records, int i, int j) const;
+  static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
   void FindPairs(const PhysicsRecords& records);
   void Diff(PhysicsRecords& records);
   void Queue(const PhysicsRecords& records, const Pair& pair, TriggerPhase phase);
