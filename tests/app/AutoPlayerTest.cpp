@@ -68,8 +68,9 @@ TEST_F(AutoPlayerRun, FourMinutesOfPlayCatchPenSellAndCashIn) {
   menagerie::AutoPlayer player;
   menagerie::Game* game = nullptr;
   int cashAtStart = 0;
-  constexpr float kFrame = 1.0f / 60.0f;
-  for (int frame = 0; frame < 60 * 240; ++frame) {
+  // A slow phone's frame rate: the game must play as well at 30 frames a second.
+  constexpr float kFrame = 1.0f / 30.0f;
+  for (int frame = 0; frame < 30 * 240; ++frame) {
     player(kFrame);
     engine::Application::Advance(kFrame, kFrame);
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
