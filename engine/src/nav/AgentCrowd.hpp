@@ -27,33 +27,61 @@ public:
   std::size_t agentCount() const { return agents_.size(); }
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
-  /// agent again and handing back their destinations.
+  /// agent again and planning their paths anew.
   void Rebuild();
-  /// Places the agents added since the last call.
+  /// Places the agents added since the last call; when they outgrow the crowd it is made larger,
+  /// its agents keeping their paths.
   void PlacePending();
   /// One navigation step of `dt` seconds for every agent.
   void Step(float dt);
+  /// Carries each agent's transform on from its last step's pose along its velocity, `seconds`
+  /// after that step (the part of a fixed step the frame is past it).
+  void Extrapolate(float seconds);
 
   bool SetDestination(NavMeshAgent& agent, glm::vec3 target);
   bool Warp(NavMeshAgent& agent, glm::vec3 position);
   void ResetPath(NavMeshAgent& agent);
   float RemainingDistance(const NavMeshAgent& agent) const;
+  bool PathPending(const NavMeshAgent& agent) const;
+  bool IsPlaced(const NavMeshAgent& agent) const;
 
 private:
+  // A planned path taken across a crowd's re-creation on the same navmesh.
+  struct KeptPath {
+    NavMeshAgent* agent;
+    std::vector<dtPolyRef> polys;
+    float target[3];
+    dtPolyRef targetRef;
+    bool partial;
+    float velocity[3];
+  };
+
+  // Metres along the path from the agent's last fixed-step position.
+  float PathLeft(const NavMeshAgent& agent) const;
   bool Create(int capacity);
-  void Place(NavMeshAgent& agent, glm::vec3 position);
+  int CapacityFor(std::size_t agents) const;
+  void Grow();
+  bool Place(NavMeshAgent& agent, glm::vec3 position);
+  void Replace(NavMeshAgent& agent, glm::vec3 position);
   void Unplace(NavMeshAgent& agent);
+  glm::vec3 StartPosition(const NavMeshAgent& agent) const;
+  bool MovedByHand(const NavMeshAgent& agent) const;
+  void ShowPose(NavMeshAgent& agent);
   bool RequestTarget(NavMeshAgent& agent);
-  void Prepare(NavMeshAgent& agent);
+  bool RestorePath(const KeptPath& kept);
+  void ReadSettings(NavMeshAgent& agent);
+  void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  void Prepare(NavMeshAgent& agent, float dt);
   void ReadBack(NavMeshAgent& agent, float dt);
   void Stop(NavMeshAgent& agent);
-  dtCrowdAgentParams ParamsFor(NavMeshAgent& agent) const;
+  dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
   dtCrowd* crowd_ = nullptr;
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
   std::vector<NavMeshAgent*> agents_;
+  std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
   bool anyPending_ = false;
 };
 

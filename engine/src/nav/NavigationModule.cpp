@@ -5,8 +5,8 @@
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
+#include "engine/time/Time.hpp"
 #include "nav/NavFootprint.hpp"
-#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
@@ -95,6 +95,10 @@ void NavigationModule::FixedStep(float dt) {
   TrackObstacles();
   Sync();
   crowd_.Step(dt);
+}
+
+void NavigationModule::AfterFixedSteps() {
+  crowd_.Extrapolate(Time::fixedStepFraction() * Time::fixedDeltaTime);
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "nav/AgentCrowd.hpp"
 #include "nav/NavBuildInput.hpp"
 #include "nav/NavMeshTiles.hpp"
@@ -28,6 +27,8 @@ public:
   NavigationModule();
   ModuleOrder order() const override { return ModuleOrder::Navigation; }
   void FixedStep(float dt) override;
+  /// Carries walking agents on past their last fixed-step pose, so they move every frame.
+  void AfterFixedSteps() override;
 
   void AddWalkable(NavWalkable& walkable);
   void RemoveWalkable(NavWalkable& walkable);
