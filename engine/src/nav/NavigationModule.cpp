@@ -25,7 +25,7 @@ void NavigationModule::RemoveWalkable(NavWalkable& walkable) {
 }
 
 void NavigationModule::AddObstacle(NavObstacle& obstacle) {
-  obstacles_.push_back({&obstacle, {}, {}});
+  obstacles_.push_back({&obstacle, {}, {}, {}, false});
   obstaclesAdded_ = true;
 }
 
@@ -38,6 +38,12 @@ void NavigationModule::RemoveObstacle(NavObstacle& obstacle) {
 }
 
 bool NavigationModule::Refresh(ObstacleRecord& record) {
+  ObstacleShapeKey shape = ObstacleShapeKey::Of(*record.obstacle);
+  // A NaN anywhere never compares equal, so a broken obstacle is looked at again every step;
+  // its fault is still reported once.
+  if (record.measured && shape == record.shape) return false;
+  record.shape = shape;
+  record.measured = true;
   std::string problem;
   ObstacleFootprint now = FootprintOf(*record.obstacle, problem);
   if (!problem.empty() && problem != record.problem)
