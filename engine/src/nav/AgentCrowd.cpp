@@ -7,6 +7,7 @@
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
 #include "nav/AgentSteering.hpp"
 #include "nav/NavMeshTiles.hpp"
 
@@ -26,6 +27,20 @@ constexpr int kMaxStraightPath = 256;
 constexpr float kDefaultAcceleration = 40.0f;
 constexpr int kDefaultPriority = 50;
 constexpr int kLowestPriority = 99;
+// Agents that steer around others look this many of their radii ahead for neighbours.
+constexpr float kAvoidanceRangeRadii = 8.0f;
+// Fixed steps' worth of travel an agent without avoidance looks ahead for neighbours to push.
+constexpr float kPushRangeSteps = 2.0f;
+// An agent without a path rests after standing still this many fixed steps in a row (a fifth of a
+// second), so one jostled now and then does not leave and rejoin the crowd every step.
+constexpr int kStillStepsBeforeRest = 10;
+// Metres an agent may drift in a step and still count as standing still.
+constexpr float kRestDrift = 1e-3f;
+// Seconds of a walking agent's travel within which a resting agent is woken to make way.
+constexpr float kWakeLookAhead = 0.5f;
+// DetourCrowd's neighbour grid has cells of three of the radii it is set up with: a cell about
+// an avoiding agent's neighbour range keeps each search to four cells or so.
+constexpr float kGridRadii = kAvoidanceRangeRadii / 3.0f;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -35,6 +50,8 @@ bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b));
 float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 glm::vec3 Ground(const float* p) { return glm::vec3(p[0], 0.0f, p[2]); }
+
+glm::vec2 Plane(glm::vec3 p) { return glm::vec2(p.x, p.z); }
 
 float Checked(const NavMeshAgent& agent, const char* field, float value, float fallback) {
   if (std::isfinite(value) && value >= 0.0f) return value;
@@ -114,7 +131,9 @@ bool AgentCrowd::Create(int capacity) {
   for (const NavMeshAgent* a : agents_)
     if (std::isfinite(a->radius)) maxRadius_ = std::max(maxRadius_, a->radius);
   crowd_ = dtAllocCrowd();
-  if (!crowd_ || !crowd_->init(capacity, maxRadius_, tiles_.mesh())) {
+  resting_.Reset(static_cast<std::size_t>(capacity));
+  for (NavMeshAgent* a : agents_) a->resting_ = false;
+  if (!crowd_ || !crowd_->init(capacity, maxRadius_ * kGridRadii, tiles_.mesh())) {
     Debug::LogError("Navigation: DetourCrowd could not be set up for {} agents; agents stay still",
                     capacity);
     dtFreeCrowd(crowd_);
@@ -242,13 +261,14 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) co
     // Full speed up to the end and stopped there: the last step may take all of the speed off.
     p.maxAcceleration = std::max(p.maxAcceleration, agent.checkedSpeed_ / dt);
   }
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.collisionQueryRange = NeighbourRange(agent);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   // An agent that only has less important neighbours keeps its line and leaves the way-giving
-  // to them.
-  if (!agent.holdsCourse_) p.updateFlags |= DT_CROWD_SEPARATION;
+  // to them; one without avoidance only has its overlaps resolved.
+  const bool avoids = agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
+  if (!agent.holdsCourse_ && avoids) p.updateFlags |= DT_CROWD_SEPARATION;
   // Avoidance keeps an agent's radius from the navmesh edges, which are already its radius from
   // every wall: left on, an agent sent to the edge of the mesh would stall short of it.
   const int set = AvoidanceSet(agent.obstacleAvoidanceType, agent.givesWay_);
@@ -258,6 +278,14 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) co
   }
   p.queryFilterType = 0;
   return p;
+}
+
+float AgentCrowd::NeighbourRange(const NavMeshAgent& agent) const {
+  if (agent.obstacleAvoidanceType != ObstacleAvoidanceType::None)
+    return agent.checkedRadius_ * kAvoidanceRangeRadii;
+  // Anyone it could overlap by the next step, itself and the neighbour both walking.
+  return agent.checkedRadius_ + maxRadius_ +
+         2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
 }
 
 glm::vec3 AgentCrowd::StartPosition(const NavMeshAgent& agent) const {
@@ -302,7 +330,65 @@ void AgentCrowd::Replace(NavMeshAgent& agent, glm::vec3 position) {
 
 void AgentCrowd::Unplace(NavMeshAgent& agent) {
   if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  if (agent.resting_) resting_.Remove(agent, Plane(agent.simulated_));
   agent.crowdIndex_ = -1;
+  agent.resting_ = false;
+  agent.stillSteps_ = 0;
+}
+
+void AgentCrowd::Rest(NavMeshAgent& agent) {
+  crowd_->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.resting_ = true;
+  agent.stillSteps_ = 0;
+  agent.velocity_ = glm::vec3(0.0f);
+  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_, NeighbourRange(agent));
+}
+
+bool AgentCrowd::Wake(NavMeshAgent& agent) {
+  if (!agent.resting_) return agent.crowdIndex_ >= 0;
+  // At rest it has no path nor speed to lose: joining the crowd again where it stands is all.
+  const glm::vec3 at = agent.simulated_;
+  Unplace(agent);
+  return Place(agent, at);
+}
+
+void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
+  waking_.clear();
+  resting_.Within(min, max, waking_);
+  for (NavMeshAgent* a : waking_) Wake(*a);
+}
+
+bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    if (other->targetState != DT_CROWDAGENT_TARGET_NONE ||
+        std::hypot(other->vel[0], other->vel[2]) > kAtRestSpeed)
+      return true;
+  }
+  return false;
+}
+
+void AgentCrowd::MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before) {
+  const bool still = !agent.hasPath_ && glm::length(agent.velocity_) < kAtRestSpeed &&
+                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(ag);
+  agent.stillSteps_ = still ? agent.stillSteps_ + 1 : 0;
+  if (agent.stillSteps_ >= kStillStepsBeforeRest) Rest(agent);
+}
+
+void AgentCrowd::WakeApproached() {
+  if (resting_.empty()) return;
+  waking_.clear();
+  for (const NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    const float speed = std::hypot(ag->vel[0], ag->vel[2]);
+    if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
+    const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
+    resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
+                  waking_);
+  }
+  for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
 void AgentCrowd::ShowPose(NavMeshAgent& agent) {
@@ -334,7 +420,7 @@ bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
     return false;
   }
   agent.destination_ = onMesh;
-  if (agent.crowdIndex_ < 0) {
+  if (!Wake(agent)) {
     agent.hasPath_ = false;
     return false;
   }
@@ -383,7 +469,7 @@ void AgentCrowd::ResetPath(NavMeshAgent& agent) {
 }
 
 bool AgentCrowd::IsPlaced(const NavMeshAgent& agent) const {
-  return crowd_ && agent.crowdIndex_ >= 0;
+  return crowd_ && (agent.crowdIndex_ >= 0 || agent.resting_);
 }
 
 bool AgentCrowd::PathPending(const NavMeshAgent& agent) const {
@@ -423,7 +509,8 @@ void AgentCrowd::Step(float dt) {
   PlacePending();
   if (!crowd_) return;
   for (std::size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->crowdIndex_ >= 0) Prepare(*agents_[i], dt);
+    if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
+  WakeApproached();
   crowd_->update(dt, nullptr);
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);
@@ -439,8 +526,8 @@ void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
     agent.followsTransform_ = true;
   } else if (MovedByHand(agent)) {
     Replace(agent, t.position());
-    if (agent.crowdIndex_ < 0) return;
   }
+  if (agent.crowdIndex_ < 0) return;
   ReadSettings(agent);
   const dtCrowdAgentParams params = ParamsFor(agent, dt);
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
@@ -468,6 +555,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
     Replace(agent, at);
     return;
   }
+  const glm::vec3 before = agent.simulated_;
   agent.simulated_ = Ground(ag->npos);
   agent.velocity_ = Ground(ag->vel);
   if (!agent.updateRotation || TurnedByHand(agent, agent.writtenYaw_))
@@ -477,7 +565,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   agent.finalApproach_ = false;
   agent.endDistance_ = -1.0f;
   FindRole(agent, *ag);
-  if (!agent.hasPath_) return;
+  if (!agent.hasPath_) return MaybeRest(agent, *ag, before);
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     ResetPath(agent);
     return;

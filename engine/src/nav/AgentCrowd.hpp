@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "nav/RestingAgents.hpp"
+
 namespace engine {
 
 class NavMeshAgent;
@@ -12,7 +14,9 @@ class NavMeshTiles;
 
 /// The DetourCrowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
 /// destinations, steps them and writes the results back to their transforms. The crowd is sized
-/// for the agents present and recreated larger when they outgrow it.
+/// for the agents present and recreated larger when they outgrow it. Agents at rest leave the
+/// crowd for a grid of resting agents, so a park of mostly idle animals and visitors costs little
+/// more than its walkers.
 class AgentCrowd {
 public:
   explicit AgentCrowd(const NavMeshTiles& tiles) : tiles_(tiles) {}
@@ -34,6 +38,9 @@ public:
   void PlacePending();
   /// One navigation step of `dt` seconds for every agent.
   void Step(float dt);
+  /// Wakes the resting agents standing in the rectangle (min, max) of the ground plane, whose
+  /// navmesh has just been rebuilt.
+  void WakeWithin(glm::vec2 min, glm::vec2 max);
   /// Carries each agent's transform on from its last step's pose along its velocity, `seconds`
   /// after that step (the part of a fixed step the frame is past it).
   void Extrapolate(float seconds);
@@ -74,6 +81,15 @@ private:
   void Prepare(NavMeshAgent& agent, float dt);
   void ReadBack(NavMeshAgent& agent, float dt);
   void Stop(NavMeshAgent& agent);
+  // Takes an agent at rest out of the crowd, and puts it back.
+  void Rest(NavMeshAgent& agent);
+  bool Wake(NavMeshAgent& agent);
+  // Counts the steps an agent without a path stands still and lets it rest after a while.
+  void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
+  bool MovingNeighbour(const dtCrowdAgent& ag) const;
+  // Wakes the resting agents that the walking ones are about to reach.
+  void WakeApproached();
+  float NeighbourRange(const NavMeshAgent& agent) const;
   dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
@@ -83,6 +99,8 @@ private:
   std::vector<NavMeshAgent*> agents_;
   std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
   bool anyPending_ = false;
+  RestingAgents resting_;
+  std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
 };
 
 }  // namespace engine

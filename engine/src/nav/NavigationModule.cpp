@@ -92,7 +92,11 @@ void NavigationModule::Sync() {
     Bake();
   } else {
     if (obstaclesAdded_) TrackObstacles();
-    if (tiles_.hasDirtyTiles()) tiles_.RebuildDirty(InputWithObstacles());
+    if (tiles_.hasDirtyTiles()) {
+      glm::vec2 min, max;
+      tiles_.RebuildDirty(InputWithObstacles(), min, max);
+      crowd_.WakeWithin(min, max);
+    }
   }
   crowd_.PlacePending();
 }

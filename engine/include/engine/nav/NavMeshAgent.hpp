@@ -34,6 +34,10 @@ struct EnumNames<ObstacleAvoidanceType> {
 /// fixed step, so a walking agent moves every frame at any frame rate.
 /// A disabled agent neither moves nor holds a path. An agent whose position is off the navmesh is
 /// put on the nearest point of it; on an empty navmesh agents stay where they are.
+///
+/// An agent without a path that has stood still for a moment, with nothing moving near it, rests:
+/// it costs next to nothing per step until it is given a destination, moved, warped, approached
+/// by a walking agent, or the navmesh under it changes.
 class NavMeshAgent : public Behaviour {
 public:
   /// Top speed along the path, metres per second. 0 holds the agent still but keeps its path.
@@ -58,6 +62,8 @@ public:
   /// On: the agent slows down over the last two radii of its path (a metre at the default
   /// radius) and comes to rest at its end. Off: full speed until the end, where it stops dead.
   bool autoBraking = true;
+  /// None also leaves out the push away from neighbours: only overlaps are resolved, and the
+  /// agent looks no further for neighbours than it can reach in a step.
   ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::Medium;
   /// 0 to 99, lower is more important. An agent does not steer around neighbours less important
   /// than itself (they give way to it); agents of equal priority share the avoiding.
@@ -82,6 +88,8 @@ public:
   /// Where the agent is on the navmesh as of its last fixed step; the transform follows it while
   /// updatePosition is on.
   glm::vec3 nextPosition() const { return simulated_; }
+  /// True while the agent rests (see above): no path, standing still, nothing moving near it.
+  bool isResting() const { return resting_; }
   /// Metres per second, in the ground plane; zero while not moving.
   glm::vec3 velocity() const { return velocity_; }
   /// Metres along the path to its end; the straight distance while the path is still being
@@ -115,7 +123,9 @@ private:
 
   // Owned by the navigation module between OnEnable and OnDisable.
   int listSlot_ = -1;     // position in the module's agent list
-  int crowdIndex_ = -1;   // -1 while not placed on the navmesh
+  int crowdIndex_ = -1;   // -1 while not in the crowd: off the navmesh, or resting
+  bool resting_ = false;  // at rest on the navmesh, out of the crowd until something wakes it
+  int stillSteps_ = 0;    // fixed steps in a row it stood still without a path
   bool hasPath_ = false;
   glm::vec3 destination_{0.0f};
   glm::vec3 velocity_{0.0f};
