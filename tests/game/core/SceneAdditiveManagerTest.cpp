@@ -57,6 +57,7 @@ const RestoreCase kRestoreCases[] = {
     {"SavedSceneIsTheOpenOne", "Control", 1, "One", "One"},
     {"HubLoadsNothing", "Control", 2, "TransiZone", "TransiZone"},
     {"SavedSceneNotInTheBuildLeavesTheOpenOne", "Control", 9, "Zero", "Zero"},
+    {"SavedHubIsNoMapAndLeavesTheOpenOne", "Control", 4, "Zero", "Zero"},
 };
 
 class StartUpRestore : public SceneSwitchTest, public ::testing::WithParamInterface<RestoreCase> {};
