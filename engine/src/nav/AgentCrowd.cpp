@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdio>
 
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
@@ -34,6 +36,10 @@ constexpr float kPushRangeSteps = 2.0f;
 // An agent without a path rests after standing still this many fixed steps in a row (a fifth of a
 // second), so one jostled now and then does not leave and rejoin the crowd every step.
 constexpr int kStillStepsBeforeRest = 10;
+// An agent near the end of its path that has come no closer than kHeadway metres for kStuckSteps
+// fixed steps in a row, with neighbours about, has been crowded out of the end.
+constexpr float kHeadway = 0.01f;
+constexpr int kStuckSteps = 12;
 // Metres an agent may drift in a step and still count as standing still.
 constexpr float kRestDrift = 1e-3f;
 // Seconds of a walking agent's travel within which a resting agent is woken to make way.
@@ -360,11 +366,16 @@ void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
 }
 
 bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
+  // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
+  // wake again while a walker passes.
   for (int i = 0; i < ag.nneis; ++i) {
     const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
-    if (other->targetState != DT_CROWDAGENT_TARGET_NONE ||
-        std::hypot(other->vel[0], other->vel[2]) > kAtRestSpeed)
-      return true;
+    const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
+    const float speed = std::hypot(other->vel[0], other->vel[2]);
+    if (!walking && speed <= kAtRestSpeed) continue;
+    const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
+    const float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    if (ag.neis[i].dist < near * near) return true;  // DetourCrowd keeps squared distances
   }
   return false;
 }
@@ -432,6 +443,8 @@ bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
     return false;
   }
   agent.hasPath_ = true;
+  agent.closestToEnd_ = std::numeric_limits<float>::infinity();
+  agent.stuckSteps_ = 0;
   return true;
 }
 
@@ -575,11 +588,22 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   agent.endDistance_ = StraightDistanceToEnd(*ag);
   agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kNavSlowDownRadii;
   if (left < 0.0f) return;
-  // Neighbours standing round the end can hold an agent just short of it: come to rest within
-  // its own radius of the end, it is there.
-  const bool crowdedOut = left <= ag->params.radius && ag->params.maxSpeed > 0.0f &&
-                          glm::length(agent.velocity_) < kAtRestSpeed;
-  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || crowdedOut) ResetPath(agent);
+  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || CrowdedOut(agent, *ag, left))
+    ResetPath(agent);
+}
+
+bool AgentCrowd::CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const {
+  // Neighbours standing on or round the end can hold an agent short of it, pressing on or
+  // jostling in place for good: within its slow-down distance, with others near, and no closer
+  // for a while, it is as far as the crowd lets it go.
+  const bool pressing = left <= ag.params.radius * kNavSlowDownRadii && ag.nneis > 0 &&
+                        ag.params.maxSpeed > 0.0f;
+  if (!pressing || left < agent.closestToEnd_ - kHeadway) {
+    agent.closestToEnd_ = left;
+    agent.stuckSteps_ = 0;
+    return false;
+  }
+  return ++agent.stuckSteps_ >= kStuckSteps;
 }
 
 void AgentCrowd::Extrapolate(float seconds) {

@@ -87,6 +87,8 @@ private:
   // Counts the steps an agent without a path stands still and lets it rest after a while.
   void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
   bool MovingNeighbour(const dtCrowdAgent& ag) const;
+  // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
+  bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
   // Wakes the resting agents that the walking ones are about to reach.
   void WakeApproached();
   float NeighbourRange(const NavMeshAgent& agent) const;

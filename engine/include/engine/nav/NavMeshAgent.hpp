@@ -76,8 +76,9 @@ public:
   /// The point the agent heads for (on the navmesh), as last set.
   glm::vec3 destination() const { return destination_; }
   /// True from a successful SetDestination until the agent arrives within stoppingDistance of
-  /// the end of its path, or comes to rest within its radius of it with other agents in the way
-  /// (or the path is reset, the agent disabled, or no path exists).
+  /// the end of its path, or gets no closer to it for a quarter of a second within two radii of
+  /// it with other agents in the way (or the path is reset, the agent disabled, or no path
+  /// exists).
   bool hasPath() const { return hasPath_; }
   /// True while the path to the destination is still being planned (from SetDestination until
   /// the crowd has a path, normally one to a few fixed steps); hasPath is true meanwhile.
@@ -126,6 +127,8 @@ private:
   int crowdIndex_ = -1;   // -1 while not in the crowd: off the navmesh, or resting
   bool resting_ = false;  // at rest on the navmesh, out of the crowd until something wakes it
   int stillSteps_ = 0;    // fixed steps in a row it stood still without a path
+  float closestToEnd_ = 0.0f;  // nearest it came to the end of its path while others were near
+  int stuckSteps_ = 0;         // fixed steps in a row it came no nearer
   bool hasPath_ = false;
   glm::vec3 destination_{0.0f};
   glm::vec3 velocity_{0.0f};
