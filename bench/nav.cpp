@@ -1,6 +1,7 @@
 // Navigation costs on a 100 x 100 m park with 40 fences: baking the navmesh, patching it when a
-// fence appears or goes, one fixed step of 2,000 walking agents through NavMeshAgent next to the
-// same DetourCrowd driven by a bare Detour loop, and one fixed step of 2,000 agents at rest.
+// fence appears or goes, one fixed step of 2,000 walking agents through NavMeshAgent (on one and
+// on four worker threads) next to DetourCrowd's own crowd driven by a bare loop, and one fixed
+// step of 2,000 agents at rest.
 // Heap allocations are counted over the measured steps: a warm park makes none.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -122,6 +123,7 @@ void SetPerAgent(benchmark::State& state) {
 
 void CrowdStepThroughAgents(benchmark::State& state) {
   BuildPark();
+  engine::NavMesh::SetWorkerThreads(static_cast<int>(state.range(0)));
   std::vector<engine::NavMeshAgent*> agents;
   for (const Trip& t : Trips()) {
     auto& o = engine::GameObject::Create("Visitor");
@@ -229,7 +231,12 @@ void CrowdStepBareDetour(benchmark::State& state) {
 
 BENCHMARK(NavmeshBake)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavmeshPatchOneFence)->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdStepThroughAgents)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(CrowdStepThroughAgents)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepBareDetour)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepAtRest)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
@@ -258,7 +265,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double bake = reporter.Find("NavmeshBake");
   const double patch = reporter.Find("NavmeshPatchOneFence");
-  const double agents = reporter.Find("CrowdStepThroughAgents");
+  const double agents = reporter.Find("CrowdStepThroughAgents/workers:1");
+  const double agents4 = reporter.Find("CrowdStepThroughAgents/workers:4");
   const double bare = reporter.Find("CrowdStepBareDetour");
   const double resting = reporter.Find("CrowdStepAtRest");
   if (bake >= 0.0)
@@ -266,9 +274,10 @@ int main(int argc, char** argv) {
                 bake * 1e3);
   if (patch >= 0.0) std::printf("navmesh patch for one fence: %.2f ms\n", patch * 1e3);
   if (agents > 0.0 && bare > 0.0)
-    std::printf("fixed step, %d agents: NavMeshAgent %.2f ms, bare Detour %.2f ms, ratio %.2fx "
-                "(target 1.3x)\n",
-                kAgents, agents * 1e3, bare * 1e3, agents / bare);
+    std::printf("fixed step, %d walking agents, default avoidance: NavMeshAgent %.2f ms on one "
+                "worker (target under 4 ms), %.2f ms on four (target under 1.5 ms); DetourCrowd "
+                "alone %.2f ms\n",
+                kAgents, agents * 1e3, agents4 * 1e3, bare * 1e3);
   if (resting >= 0.0)
     std::printf("fixed step, %d agents at rest among %d fences: %.3f ms (%.0f ns per agent)\n",
                 kAgents, kFences, resting * 1e3, resting * 1e9 / kAgents);

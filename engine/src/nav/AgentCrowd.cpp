@@ -44,9 +44,8 @@ constexpr int kStuckSteps = 12;
 constexpr float kRestDrift = 1e-3f;
 // Seconds of a walking agent's travel within which a resting agent is woken to make way.
 constexpr float kWakeLookAhead = 0.5f;
-// DetourCrowd's neighbour grid has cells of three of the radii it is set up with: a cell about
-// an avoiding agent's neighbour range keeps each search to four cells or so.
-constexpr float kGridRadii = kAvoidanceRangeRadii / 3.0f;
+// Below this many agents the crowd is stepped on the calling thread alone.
+constexpr std::size_t kAgentsForWorkers = 128;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -102,7 +101,19 @@ bool Pending(unsigned char targetState) {
 
 }  // namespace
 
-AgentCrowd::~AgentCrowd() { dtFreeCrowd(crowd_); }
+AgentCrowd::AgentCrowd(const NavMeshTiles& tiles) : tiles_(tiles) {}
+
+AgentCrowd::~AgentCrowd() = default;
+
+void AgentCrowd::SetWorkers(int workers) {
+  wantedWorkers_ = workers;
+  workers_.reset();
+}
+
+int AgentCrowd::workers() const {
+  return std::clamp(wantedWorkers_ > 0 ? wantedWorkers_ : NavWorkers::DefaultWorkers(), 1,
+                    NavWorkers::kMaxWorkers);
+}
 
 void AgentCrowd::Add(NavMeshAgent& agent) {
   agent.listSlot_ = static_cast<int>(agents_.size());
@@ -129,21 +140,19 @@ void AgentCrowd::Remove(NavMeshAgent& agent) {
 }
 
 bool AgentCrowd::Create(int capacity) {
-  dtFreeCrowd(crowd_);
-  crowd_ = nullptr;
+  crowd_.reset();
   capacity_ = 0;
   if (!tiles_.mesh()) return false;
   maxRadius_ = NavMesh::kAgentRadius;
   for (const NavMeshAgent* a : agents_)
     if (std::isfinite(a->radius)) maxRadius_ = std::max(maxRadius_, a->radius);
-  crowd_ = dtAllocCrowd();
+  crowd_ = std::make_unique<CrowdSim>();
   resting_.Reset(static_cast<std::size_t>(capacity));
   for (NavMeshAgent* a : agents_) a->resting_ = false;
-  if (!crowd_ || !crowd_->init(capacity, maxRadius_ * kGridRadii, tiles_.mesh())) {
+  if (!crowd_->init(capacity, maxRadius_, tiles_.mesh())) {
     Debug::LogError("Navigation: DetourCrowd could not be set up for {} agents; agents stay still",
                     capacity);
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
+    crowd_.reset();
     return false;
   }
   SetAvoidanceQualities(*crowd_);
@@ -524,7 +533,10 @@ void AgentCrowd::Step(float dt) {
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
   WakeApproached();
-  crowd_->update(dt, nullptr);
+  // The pool is started on the first step that has a crowd worth sharing out.
+  if (!workers_ && workers() > 1 && agents_.size() >= kAgentsForWorkers)
+    workers_ = std::make_unique<NavWorkers>(workers());
+  crowd_->update(dt, workers_ ? *workers_ : serial_);
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);
 }

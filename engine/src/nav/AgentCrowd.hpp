@@ -3,8 +3,11 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
+#include "nav/CrowdSim.hpp"
+#include "nav/NavWorkers.hpp"
 #include "nav/RestingAgents.hpp"
 
 namespace engine {
@@ -19,7 +22,7 @@ class NavMeshTiles;
 /// more than its walkers.
 class AgentCrowd {
 public:
-  explicit AgentCrowd(const NavMeshTiles& tiles) : tiles_(tiles) {}
+  explicit AgentCrowd(const NavMeshTiles& tiles);
   ~AgentCrowd();
   AgentCrowd(const AgentCrowd&) = delete;
   AgentCrowd& operator=(const AgentCrowd&) = delete;
@@ -29,6 +32,10 @@ public:
   void Add(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
   std::size_t agentCount() const { return agents_.size(); }
+  /// Worker threads for the crowd's step, the calling thread included; 0 for the machine's
+  /// default. Results are the same for any number.
+  void SetWorkers(int workers);
+  int workers() const;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
   /// agent again and planning their paths anew.
@@ -95,7 +102,10 @@ private:
   dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
-  dtCrowd* crowd_ = nullptr;
+  std::unique_ptr<CrowdSim> crowd_;
+  int wantedWorkers_ = 0;
+  std::unique_ptr<NavWorkers> workers_;
+  NavWorkers serial_{1};
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
   std::vector<NavMeshAgent*> agents_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.hpp"
+#include "nav/CrowdSim.hpp"
 
 namespace engine {
 namespace {
@@ -33,7 +34,7 @@ constexpr int kQualityCount = static_cast<int>(std::size(kQualities));
 
 }  // namespace
 
-void SetAvoidanceQualities(dtCrowd& crowd) {
+void SetAvoidanceQualities(CrowdSim& crowd) {
   for (const AvoidanceQuality& q : kQualities) {
     for (const bool givesWay : {false, true}) {
       const int set = AvoidanceSet(q.type, givesWay);

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class CrowdSim;
 class Transform;
 
 /// DetourCrowd slows an agent down over this many of its radii before the end of its path.
@@ -15,7 +16,7 @@ inline constexpr float kNavSlowDownRadii = 2.0f;
 /// Gives `crowd` two obstacle-avoidance parameter sets per ObstacleAvoidanceType but None: one
 /// for agents that share the avoiding with their neighbours, one for agents giving way to a more
 /// important neighbour that holds its course.
-void SetAvoidanceQualities(dtCrowd& crowd);
+void SetAvoidanceQualities(CrowdSim& crowd);
 /// The crowd's parameter set for `type`; -1 for None (and anything out of range).
 int AvoidanceSet(ObstacleAvoidanceType type, bool givesWay);
 
