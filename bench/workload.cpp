@@ -4,7 +4,8 @@
 // measured. Each N runs twice: agents that only follow their paths (no avoidance) and agents with
 // the default avoidance. Per run: median and p95 wall time per frame, CPU time of the whole
 // process per frame (worker threads included), peak memory so far, and the trigger check (enters
-// minus exits equals the walkers overlapping the keeper at the end).
+// minus exits equals the walkers overlapping the keeper at the end). The agents' worker threads
+// are the machine's default unless MENAGERIE_NAV_WORKERS names a number (1 to 4).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,10 +14,12 @@
 #include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/physics/Collider.hpp"
@@ -97,6 +100,8 @@ void Workload(benchmark::State& state) {
       avoiding ? engine::ObstacleAvoidanceType::Medium : engine::ObstacleAvoidanceType::None;
   for (auto _ : state) {
     engine::Application::Reset();
+    if (const char* workers = std::getenv("MENAGERIE_NAV_WORKERS"))
+      engine::NavMesh::SetWorkerThreads(std::atoi(workers));
     engine::Random::InitState(2024);
     engine::GameObject::Create("Ground").AddComponent<engine::NavWalkable>().size = {100.0f, 100.0f};
 
@@ -151,9 +156,9 @@ void Workload(benchmark::State& state) {
     const double p95 = ms[static_cast<std::size_t>(0.95 * static_cast<double>(ms.size()))];
     const double peak = PeakMegabytes();
     std::printf(
-        "workload N=%d %s: mean %.3f ms, median %.3f ms, p95 %.3f ms, CPU %.3f ms per frame; "
+        "workload N=%d %s, nav threads %d: mean %.3f ms, median %.3f ms, p95 %.3f ms, CPU %.3f ms per frame; "
         "peak memory %.1f MB; keeper enters %ld, exits %ld, overlapping at the end %ld: %s\n",
-        agents, avoiding ? "default avoidance" : "no avoidance", mean, median, p95, cpu, peak,
+        agents, avoiding ? "default avoidance" : "no avoidance", engine::NavMesh::workerThreads(), mean, median, p95, cpu, peak,
         keeper.enters, keeper.exits, overlaps,
         keeper.enters - keeper.exits == overlaps ? "OK" : "MISMATCH");
     std::fflush(stdout);

@@ -436,7 +436,11 @@ void CrowdSim::BuildGrid() {
     gridW_ = gridH_ = 0;
     return;
   }
-  float size = cellSize_;
+  // Cells of half the widest search: a search covers five by five cells at most.
+  float widest = 0.0f;
+  for (const int idx : walking_)
+    widest = std::max(widest, agents_[static_cast<std::size_t>(idx)].params.collisionQueryRange);
+  float size = std::max(cellSize_, widest * 0.5f);
   const long maxCells = static_cast<long>(walking_.size()) * kCellsPerAgent + 16;
   auto cells = [&](float s) {
     return (static_cast<long>((hi[0] - lo[0]) / s) + 1) * (static_cast<long>((hi[1] - lo[1]) / s) + 1);
@@ -585,8 +589,42 @@ void CrowdSim::Separate(dtCrowdAgent& ag) const {
   }
 }
 
+bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
+  // Walls near by: leave it to the sampling, which keeps the agent off them.
+  for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+    const float* seg = ag.boundary.getSegment(j);
+    if (dtTriArea2D(ag.npos, seg, seg + 3) >= 0.0f) return true;
+  }
+  const float horizon = avoidanceParams_[std::min<int>(ag.params.obstacleAvoidanceType,
+                                                       DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1)]
+                            .horizTime;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int other = ag.neis[j].idx;
+    const Cellmate& was = cellmates_[static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(other)])];
+    const float reach = ag.params.radius + agents_[static_cast<std::size_t>(other)].params.radius;
+    // Where the neighbour is relative to the agent, and how fast that closes at the velocities
+    // each has now and each wants.
+    const float px = was.x - ag.npos[0];
+    const float pz = was.z - ag.npos[2];
+    for (const float* mine : {ag.vel, ag.dvel}) {
+      const float vx = mine[0] - was.vx;
+      const float vz = mine[2] - was.vz;
+      const float vv = vx * vx + vz * vz;
+      const float t = vv > 0.0f ? std::clamp((px * vx + pz * vz) / vv, 0.0f, horizon) : 0.0f;
+      const float cx = px - vx * t;
+      const float cz = pz - vz * t;
+      if (cx * cx + cz * cz < reach * reach) return true;
+    }
+  }
+  return false;
+}
+
 void CrowdSim::Avoid(dtCrowdAgent& ag, Scratch& s) const {
   if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(ag.nvel, ag.dvel);
+    return;
+  }
+  if (!OnCollisionCourse(ag)) {
     dtVcopy(ag.nvel, ag.dvel);
     return;
   }

@@ -54,6 +54,9 @@ private:
   void BuildGrid();
   void FindNeighbours(dtCrowdAgent& ag) const;
   void Steer(dtCrowdAgent& ag, Scratch& s) const;
+  // False when neither the agent's velocity nor the one it wants brings it within reach of a
+  // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
+  bool OnCollisionCourse(const dtCrowdAgent& ag) const;
   void Avoid(dtCrowdAgent& ag, Scratch& s) const;
   void Integrate(dtCrowdAgent& ag, float dt);
   void Resolve(dtCrowdAgent& ag, int idx, int pass);
