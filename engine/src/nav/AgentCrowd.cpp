@@ -79,7 +79,7 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
   return d;
 }
 
-// The straight distance to the end of the path, as DetourCrowd measures it for braking; -1 while
+// The straight distance to the end of the path, as the crowd measures it for braking; -1 while
 // the end is not among the corners.
 float StraightDistanceToEnd(const dtCrowdAgent& ag) {
   if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
@@ -150,7 +150,7 @@ bool AgentCrowd::Create(int capacity) {
   resting_.Reset(static_cast<std::size_t>(capacity));
   for (NavMeshAgent* a : agents_) a->resting_ = false;
   if (!crowd_->init(capacity, maxRadius_, tiles_.mesh())) {
-    Debug::LogError("Navigation: DetourCrowd could not be set up for {} agents; agents stay still",
+    Debug::LogError("Navigation: the crowd could not be set up for {} agents; agents stay still",
                     capacity);
     crowd_.reset();
     return false;
@@ -384,7 +384,7 @@ bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
     if (!walking && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
     const float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
-    if (ag.neis[i].dist < near * near) return true;  // DetourCrowd keeps squared distances
+    if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
   }
   return false;
 }
@@ -446,7 +446,7 @@ bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
   }
   const float target[3] = {onMesh.x, onMesh.y, onMesh.z};
   if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, target)) {
-    Debug::LogError("NavMeshAgent on '{}': DetourCrowd refused the destination ({}, {})",
+    Debug::LogError("NavMeshAgent on '{}': the crowd refused the destination ({}, {})",
                     agent.name(), onMesh.x, onMesh.z);
     agent.hasPath_ = false;
     return false;
@@ -486,7 +486,7 @@ void AgentCrowd::ResetPath(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   if (!crowd_ || agent.crowdIndex_ < 0) return;
   if (!crowd_->resetMoveTarget(agent.crowdIndex_))
-    Debug::LogError("NavMeshAgent on '{}': DetourCrowd could not clear its path", agent.name());
+    Debug::LogError("NavMeshAgent on '{}': the crowd could not clear its path", agent.name());
   Stop(agent);
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 class NavMeshAgent;
 class NavMeshTiles;
 
-/// The DetourCrowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
+/// The crowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
 /// destinations, steps them and writes the results back to their transforms. The crowd is sized
 /// for the agents present and recreated larger when they outgrow it. Agents at rest leave the
 /// crowd for a grid of resting agents, so a park of mostly idle animals and visitors costs little

@@ -61,7 +61,7 @@ int AvoidanceSet(ObstacleAvoidanceType type, bool givesWay) {
 float UnbrakedTopSpeed(float speed, float endDistance, float radius, float dt) {
   const float slowDown = radius * kNavSlowDownRadii;
   if (!(endDistance > 0.0f) || !(slowDown > 0.0f) || endDistance >= slowDown) return speed;
-  // DetourCrowd scales the top speed by endDistance / slowDown.
+  // The crowd scales the top speed by endDistance / slowDown.
   const float wanted = std::min(speed, endDistance / dt);
   return wanted * slowDown / endDistance;
 }

@@ -10,7 +10,7 @@ namespace engine {
 class CrowdSim;
 class Transform;
 
-/// DetourCrowd slows an agent down over this many of its radii before the end of its path.
+/// The crowd slows an agent down over this many of its radii before the end of its path.
 inline constexpr float kNavSlowDownRadii = 2.0f;
 
 /// Gives `crowd` two obstacle-avoidance parameter sets per ObstacleAvoidanceType but None: one
@@ -20,7 +20,7 @@ void SetAvoidanceQualities(CrowdSim& crowd);
 /// The crowd's parameter set for `type`; -1 for None (and anything out of range).
 int AvoidanceSet(ObstacleAvoidanceType type, bool givesWay);
 
-/// The top speed to hand DetourCrowd so that an agent `endDistance` metres from the end of its
+/// The top speed to hand the crowd so that an agent `endDistance` metres from the end of its
 /// path, inside the crowd's slow-down distance, keeps `speed` instead of braking, yet lands on
 /// the end rather than past it in a step of `dt` seconds.
 float UnbrakedTopSpeed(float speed, float endDistance, float radius, float dt);

@@ -27,7 +27,7 @@ constexpr float kCollisionResolveFactor = 0.7f;
 // coarser cells).
 constexpr int kCellsPerAgent = 4;
 
-bool Waits(unsigned char s, unsigned char state) { return s == state; }
+std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
 
 float DistanceToGoal(const dtCrowdAgent& ag, float range) {
   if (!ag.ncorners) return range;
@@ -109,7 +109,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
   agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(maxAgents));
   for (int i = 0; i < maxAgents; ++i) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(i)];
+    dtCrowdAgent& ag = At(i);
     ag.active = false;
     if (!ag.corridor.init(kMaxPathResult)) return false;
   }
@@ -135,18 +135,19 @@ void CrowdSim::setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams
 int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   int idx = -1;
   for (int i = 0; i < maxAgents_; ++i)
-    if (!agents_[static_cast<std::size_t>(i)].active) {
+    if (!At(i).active) {
       idx = i;
       break;
     }
   if (idx < 0) return -1;
-  dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+  dtCrowdAgent& ag = At(idx);
   updateAgentParameters(idx, params);
   float nearest[3];
   dtPolyRef ref = 0;
   dtVcopy(nearest, pos);
-  if (dtStatusFailed(scratch_[0].query->findNearestPoly(pos, halfExtents_, &filter_, &ref, nearest)))
-  {
+  const dtStatus found =
+      scratch_[0].query->findNearestPoly(pos, halfExtents_, &filter_, &ref, nearest);
+  if (dtStatusFailed(found)) {
     dtVcopy(nearest, pos);
     ref = 0;
   }
@@ -173,16 +174,16 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 }
 
 void CrowdSim::removeAgent(int idx) {
-  if (idx >= 0 && idx < maxAgents_) agents_[static_cast<std::size_t>(idx)].active = false;
+  if (idx >= 0 && idx < maxAgents_) At(idx).active = false;
 }
 
 void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
-  if (idx >= 0 && idx < maxAgents_) agents_[static_cast<std::size_t>(idx)].params = *params;
+  if (idx >= 0 && idx < maxAgents_) At(idx).params = *params;
 }
 
 bool CrowdSim::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
   if (idx < 0 || idx >= maxAgents_ || !ref) return false;
-  dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+  dtCrowdAgent& ag = At(idx);
   ag.targetRef = ref;
   dtVcopy(ag.targetPos, pos);
   ag.targetPathqRef = DT_PATHQ_INVALID;
@@ -193,7 +194,7 @@ bool CrowdSim::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
 
 bool CrowdSim::resetMoveTarget(int idx) {
   if (idx < 0 || idx >= maxAgents_) return false;
-  dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+  dtCrowdAgent& ag = At(idx);
   ag.targetRef = 0;
   dtVset(ag.targetPos, 0, 0, 0);
   dtVset(ag.dvel, 0, 0, 0);
@@ -209,7 +210,7 @@ void CrowdSim::ForWalking(Phase phase) {
     Scratch& s = scratch_[static_cast<std::size_t>(worker)];
     for (int i = begin; i < end; ++i) {
       const int idx = walking_[static_cast<std::size_t>(i)];
-      phase(agents_[static_cast<std::size_t>(idx)], idx, s);
+      phase(At(idx), idx, s);
     }
   };
   workers_->For(static_cast<int>(walking_.size()), body);
@@ -218,7 +219,7 @@ void CrowdSim::ForWalking(Phase phase) {
 void CrowdSim::CheckPaths(float dt) {
   dtNavMeshQuery* query = scratch_[0].query;
   for (const int idx : active_) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    dtCrowdAgent& ag = At(idx);
     if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
     ag.targetReplanTime += dt;
     bool replan = false;
@@ -277,12 +278,12 @@ void CrowdSim::PlanPaths() {
   auto oldest = [&](unsigned char state, std::vector<int>& out) {
     out.clear();
     for (const int idx : active_) {
-      const dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
-      if (ag.state == DT_CROWDAGENT_STATE_WALKING && Waits(ag.targetState, state)) out.push_back(idx);
+      const dtCrowdAgent& ag = At(idx);
+      if (ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == state) out.push_back(idx);
     }
     const auto byAge = [&](int a, int b) {
-      const float ta = agents_[static_cast<std::size_t>(a)].targetReplanTime;
-      const float tb = agents_[static_cast<std::size_t>(b)].targetReplanTime;
+      const float ta = At(a).targetReplanTime;
+      const float tb = At(b).targetReplanTime;
       return ta != tb ? ta > tb : a < b;
     };
     const std::size_t n = std::min<std::size_t>(out.size(), kPathRequestsPerStep);
@@ -291,7 +292,7 @@ void CrowdSim::PlanPaths() {
   };
   // Every new request gets a quick search at once: a short way is walked from the next step.
   for (const int idx : active_) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    dtCrowdAgent& ag = At(idx);
     if (ag.state != DT_CROWDAGENT_STATE_WALKING ||
         ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING)
       continue;
@@ -308,8 +309,9 @@ void CrowdSim::PlanPaths() {
             : query->finalizeSlicedFindPath(quick, &count, kQuickPathPolys);
     if (!dtStatusFailed(status) && count > 0) {
       if (quick[count - 1] != ag.targetRef) {
-        if (dtStatusFailed(query->closestPointOnPoly(quick[count - 1], ag.targetPos, reqPos, nullptr)))
-          count = 0;
+        const dtStatus inside =
+            query->closestPointOnPoly(quick[count - 1], ag.targetPos, reqPos, nullptr);
+        if (dtStatusFailed(inside)) count = 0;
       } else {
         dtVcopy(reqPos, ag.targetPos);
       }
@@ -335,14 +337,15 @@ void CrowdSim::PlanPaths() {
   std::vector<int>& picked = sorted_;  // free until the grid is built
   oldest(DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE, picked);
   for (const int idx : picked) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    dtCrowdAgent& ag = At(idx);
     ag.targetPathqRef = pathQueue_.request(ag.corridor.getLastPoly(), ag.targetRef,
                                            ag.corridor.getTarget(), ag.targetPos, &filter_);
-    if (ag.targetPathqRef != DT_PATHQ_INVALID) ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    if (ag.targetPathqRef != DT_PATHQ_INVALID)
+      ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   }
   pathQueue_.update(kPathQueueIterations);
   for (const int idx : active_) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    dtCrowdAgent& ag = At(idx);
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) MergeQueuedPath(ag);
   }
 }
@@ -351,7 +354,8 @@ void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
   const dtStatus status = pathQueue_.getRequestStatus(ag.targetPathqRef);
   if (dtStatusFailed(status)) {
     ag.targetPathqRef = DT_PATHQ_INVALID;
-    ag.targetState = ag.targetRef ? DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE : DT_CROWDAGENT_TARGET_FAILED;
+    ag.targetState =
+        ag.targetRef ? DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE : DT_CROWDAGENT_TARGET_FAILED;
     ag.targetReplanTime = 0;
     return;
   }
@@ -371,13 +375,13 @@ void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
   if (valid) {
     if (npath > 1) {
       if ((npath - 1) + nres > kMaxPathResult) nres = kMaxPathResult - (npath - 1);
-      std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * static_cast<std::size_t>(std::max(0, nres)));
-      std::memcpy(res, path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath - 1));
+      std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * Count(nres));
+      std::memcpy(res, path, sizeof(dtPolyRef) * Count(npath - 1));
       nres += npath - 1;
       // Remove trackbacks: A, B, A becomes A.
       for (int j = 0; j < nres; ++j) {
         if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
-          std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * static_cast<std::size_t>(nres - (j + 1)));
+          std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * Count(nres - (j + 1)));
           nres -= 2;
           j -= 2;
         }
@@ -385,7 +389,9 @@ void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
     }
     if (res[nres - 1] != ag.targetRef) {
       float nearest[3];
-      if (dtStatusSucceed(scratch_[0].query->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr)))
+      const dtStatus inside =
+          scratch_[0].query->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr);
+      if (dtStatusSucceed(inside))
         dtVcopy(targetPos, nearest);
       else
         valid = false;
@@ -405,16 +411,16 @@ void CrowdSim::OptimizeTopology(float dt) {
   // The agent whose corridor went longest without it, one per step.
   int best = -1;
   for (const int idx : active_) {
-    dtCrowdAgent& ag = agents_[static_cast<std::size_t>(idx)];
+    dtCrowdAgent& ag = At(idx);
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Planning(ag)) continue;
     if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
     ag.topologyOptTime += dt;
     if (ag.topologyOptTime < kTopologyInterval) continue;
-    if (best < 0 || ag.topologyOptTime > agents_[static_cast<std::size_t>(best)].topologyOptTime)
+    if (best < 0 || ag.topologyOptTime > At(best).topologyOptTime)
       best = idx;
   }
   if (best < 0) return;
-  dtCrowdAgent& ag = agents_[static_cast<std::size_t>(best)];
+  dtCrowdAgent& ag = At(best);
   ag.corridor.optimizePathTopology(scratch_[0].query, &filter_);
   ag.topologyOptTime = 0;
 }
@@ -425,7 +431,7 @@ void CrowdSim::BuildGrid() {
   float lo[2] = {1e30f, 1e30f};
   float hi[2] = {-1e30f, -1e30f};
   for (const int idx : walking_) {
-    const float* p = agents_[static_cast<std::size_t>(idx)].npos;
+    const float* p = At(idx).npos;
     lo[0] = std::min(lo[0], p[0]);
     lo[1] = std::min(lo[1], p[2]);
     hi[0] = std::max(hi[0], p[0]);
@@ -439,11 +445,12 @@ void CrowdSim::BuildGrid() {
   // Cells of half the widest search: a search covers five by five cells at most.
   float widest = 0.0f;
   for (const int idx : walking_)
-    widest = std::max(widest, agents_[static_cast<std::size_t>(idx)].params.collisionQueryRange);
+    widest = std::max(widest, At(idx).params.collisionQueryRange);
   float size = std::max(cellSize_, widest * 0.5f);
   const long maxCells = static_cast<long>(walking_.size()) * kCellsPerAgent + 16;
   auto cells = [&](float s) {
-    return (static_cast<long>((hi[0] - lo[0]) / s) + 1) * (static_cast<long>((hi[1] - lo[1]) / s) + 1);
+    const long w = static_cast<long>((hi[0] - lo[0]) / s) + 1;
+    return w * (static_cast<long>((hi[1] - lo[1]) / s) + 1);
   };
   while (cells(size) > maxCells) size *= 2.0f;
   gridCell_ = size;
@@ -453,7 +460,7 @@ void CrowdSim::BuildGrid() {
   gridH_ = static_cast<int>((hi[1] - lo[1]) / size) + 1;
   cellStart_.assign(static_cast<std::size_t>(gridW_ * gridH_ + 1), 0);
   for (const int idx : walking_) {
-    const float* p = agents_[static_cast<std::size_t>(idx)].npos;
+    const float* p = At(idx).npos;
     const int cx = std::min(gridW_ - 1, static_cast<int>((p[0] - lo[0]) / size));
     const int cz = std::min(gridH_ - 1, static_cast<int>((p[2] - lo[1]) / size));
     const int cell = cz * gridW_ + cx;
@@ -464,10 +471,10 @@ void CrowdSim::BuildGrid() {
   sorted_.resize(walking_.size());
   fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (const int idx : walking_)
-    sorted_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(cellOf_[static_cast<std::size_t>(idx)])]++)] = idx;
+    sorted_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(CellOf(idx))]++)] = idx;
   cellmates_.resize(sorted_.size());
   for (std::size_t k = 0; k < sorted_.size(); ++k) {
-    const dtCrowdAgent& ag = agents_[static_cast<std::size_t>(sorted_[k])];
+    const dtCrowdAgent& ag = At(sorted_[k]);
     cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
                      ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
     slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
@@ -511,8 +518,9 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   // Rings of cells outwards from the agent's own: once the nearest few are found and the next
   // ring lies farther than all of them, the search is done, however dense the crowd.
   for (int r = 0; r <= reach; ++r) {
+    const float ringNear = static_cast<float>(r - 1) * gridCell_;
     if (r > 0 && ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS &&
-        dtSqr(static_cast<float>(r - 1) * gridCell_) > ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist)
+        dtSqr(ringNear) > ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist)
       break;
     if (r == 0) {
       scan(cx, cz);
@@ -570,7 +578,7 @@ void CrowdSim::Separate(dtCrowdAgent& ag) const {
   float disp[3] = {0, 0, 0};
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = agents_[static_cast<std::size_t>(ag.neis[j].idx)];
+    const dtCrowdAgent& nei = At(ag.neis[j].idx);
     float diff[3];
     dtVsub(diff, ag.npos, nei.npos);
     diff[1] = 0;
@@ -589,19 +597,22 @@ void CrowdSim::Separate(dtCrowdAgent& ag) const {
   }
 }
 
+const dtObstacleAvoidanceParams& CrowdSim::AvoidanceFor(const dtCrowdAgent& ag) const {
+  const int last = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1;
+  return avoidanceParams_[std::min<int>(ag.params.obstacleAvoidanceType, last)];
+}
+
 bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   // Walls near by: leave it to the sampling, which keeps the agent off them.
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
     if (dtTriArea2D(ag.npos, seg, seg + 3) >= 0.0f) return true;
   }
-  const float horizon = avoidanceParams_[std::min<int>(ag.params.obstacleAvoidanceType,
-                                                       DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1)]
-                            .horizTime;
+  const float horizon = AvoidanceFor(ag).horizTime;
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
-    const Cellmate& was = cellmates_[static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(other)])];
-    const float reach = ag.params.radius + agents_[static_cast<std::size_t>(other)].params.radius;
+    const Cellmate& was = cellmates_[Slot(other)];
+    const float reach = ag.params.radius + At(other).params.radius;
     // Where the neighbour is relative to the agent, and how fast that closes at the velocities
     // each has now and each wants.
     const float px = was.x - ag.npos[0];
@@ -631,8 +642,8 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, Scratch& s) const {
   s.avoidance->reset();
   // Neighbours as they came into the step: some may have moved on already.
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = agents_[static_cast<std::size_t>(ag.neis[j].idx)];
-    const Cellmate& was = cellmates_[static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(ag.neis[j].idx)])];
+    const dtCrowdAgent& nei = At(ag.neis[j].idx);
+    const Cellmate& was = cellmates_[Slot(ag.neis[j].idx)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
     s.avoidance->addCircle(pos, nei.params.radius, vel, nei.dvel);
@@ -642,9 +653,8 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, Scratch& s) const {
     if (dtTriArea2D(ag.npos, seg, seg + 3) < 0.0f) continue;
     s.avoidance->addSegment(seg, seg + 3);
   }
-  const int type = std::min<int>(ag.params.obstacleAvoidanceType, DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1);
   s.avoidance->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel,
-                                      ag.nvel, &avoidanceParams_[type], nullptr);
+                                      ag.nvel, &AvoidanceFor(ag), nullptr);
 }
 
 void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
@@ -671,7 +681,7 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
-    const dtCrowdAgent& nei = agents_[static_cast<std::size_t>(other)];
+    const dtCrowdAgent& nei = At(other);
     const auto nat = static_cast<std::size_t>(other) * 2;
     float diff[3] = {from[at] - from[nat], 0, from[at + 1] - from[nat + 1]};
     float dist = dtVlenSqr(diff);
@@ -709,13 +719,13 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   workers_ = &workers;
   active_.clear();
   for (int i = 0; i < maxAgents_; ++i)
-    if (agents_[static_cast<std::size_t>(i)].active) active_.push_back(i);
+    if (At(i).active) active_.push_back(i);
   CheckPaths(dt);
   PlanPaths();
   OptimizeTopology(dt);
   walking_.clear();
   for (const int idx : active_)
-    if (agents_[static_cast<std::size_t>(idx)].state == DT_CROWDAGENT_STATE_WALKING)
+    if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
       walking_.push_back(idx);
   BuildGrid();
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which

@@ -19,7 +19,7 @@ namespace engine {
 /// work, and the per-agent phases run on worker threads. Each phase reads only what the phase
 /// before wrote, so positions do not depend on the number of workers.
 ///
-/// The interface is DetourCrowd's, for the parts the agents use.
+/// The interface follows Detour's own crowd, for the parts the agents use.
 class CrowdSim {
 public:
   CrowdSim();
@@ -30,8 +30,8 @@ public:
   bool init(int maxAgents, float maxAgentRadius, dtNavMesh* nav);
   int addAgent(const float* pos, const dtCrowdAgentParams* params);
   void removeAgent(int idx);
-  const dtCrowdAgent* getAgent(int idx) const { return &agents_[static_cast<std::size_t>(idx)]; }
-  dtCrowdAgent* getEditableAgent(int idx) { return &agents_[static_cast<std::size_t>(idx)]; }
+  const dtCrowdAgent* getAgent(int idx) const { return &At(idx); }
+  dtCrowdAgent* getEditableAgent(int idx) { return &At(idx); }
   bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
   bool resetMoveTarget(int idx);
   void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
@@ -47,6 +47,12 @@ private:
     dtObstacleAvoidanceQuery* avoidance = nullptr;
   };
 
+  dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
+  const dtCrowdAgent& At(int idx) const { return agents_[static_cast<std::size_t>(idx)]; }
+  std::size_t Slot(int idx) const {
+    return static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(idx)]);
+  }
+  int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
   void CheckPaths(float dt);
   void PlanPaths();
   void MergeQueuedPath(dtCrowdAgent& ag);
@@ -57,6 +63,7 @@ private:
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
+  const dtObstacleAvoidanceParams& AvoidanceFor(const dtCrowdAgent& ag) const;
   void Avoid(dtCrowdAgent& ag, Scratch& s) const;
   void Integrate(dtCrowdAgent& ag, float dt);
   void Resolve(dtCrowdAgent& ag, int idx, int pass);

@@ -26,7 +26,8 @@ TEST_F(NavTest, AgentAtRestWakesForWhatConcernsIt) {
     glm::vec3 expectedAt;  // where the resting agent ends up, within 0.1 m
   };
   const Wake wakes[] = {
-      {"given a destination", [](NavMeshAgent& a) { EXPECT_TRUE(a.SetDestination({8, 0, 0})); }, {8, 0, 0}},
+      {"given a destination", [](NavMeshAgent& a) { EXPECT_TRUE(a.SetDestination({8, 0, 0})); },
+       {8, 0, 0}},
       {"moved by hand", [](NavMeshAgent& a) { a.transform().SetPosition({0, 0, 5}); },
        {0, 0, 5}},
       {"warped", [](NavMeshAgent& a) { EXPECT_TRUE(a.Warp({-5, 0, 0})); }, {-5, 0, 0}},
@@ -53,7 +54,7 @@ TEST_F(NavTest, AgentAtRestWakesForWhatConcernsIt) {
 }
 
 TEST_F(NavTest, WalkerMeetsAnAgentAtRestAsItWouldAnAwakeOne) {
-  for (const ObstacleAvoidanceType type : {ObstacleAvoidanceType::Medium, ObstacleAvoidanceType::None}) {
+  for (const auto type : {ObstacleAvoidanceType::Medium, ObstacleAvoidanceType::None}) {
     SCOPED_TRACE(type == ObstacleAvoidanceType::None ? "no avoidance" : "avoidance");
     Application::Reset();
     Ground(40.0f);
@@ -68,7 +69,8 @@ TEST_F(NavTest, WalkerMeetsAnAgentAtRestAsItWouldAnAwakeOne) {
     for (int i = 0; i < 500 && walker.hasPath(); ++i) {
       Application::Step(kStep);
       woke |= !standing.isResting();
-      closest = std::min(closest, Flat(walker.transform().position(), standing.transform().position()));
+      const float apart = Flat(walker.transform().position(), standing.transform().position());
+      closest = std::min(closest, apart);
     }
     EXPECT_TRUE(woke);
     EXPECT_FALSE(walker.hasPath()) << "got past";
@@ -94,11 +96,13 @@ TEST_F(NavTest, AgentsWithoutAvoidanceReachTheSameDestinations) {
     for (int i = 0; i < kCount; ++i) {
       const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCount + 0.1f;
       NavMeshAgent& agent = Agent({kRing * std::cos(a), 0, kRing * std::sin(a)});
-      agent.obstacleAvoidanceType = avoiding ? ObstacleAvoidanceType::Medium : ObstacleAvoidanceType::None;
+      agent.obstacleAvoidanceType =
+          avoiding ? ObstacleAvoidanceType::Medium : ObstacleAvoidanceType::None;
       agents.push_back(&agent);
     }
     Application::Step(kStep);
-    for (NavMeshAgent* agent : agents) ASSERT_TRUE(agent->SetDestination(-agent->transform().position()));
+    for (NavMeshAgent* agent : agents)
+      ASSERT_TRUE(agent->SetDestination(-agent->transform().position()));
     Application::Advance(15.0f, kStep);
     for (NavMeshAgent* agent : agents) {
       EXPECT_FALSE(agent->hasPath());

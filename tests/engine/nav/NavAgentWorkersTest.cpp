@@ -82,7 +82,8 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < kVisitors; ++i) {
       const glm::vec3 at = visitors[i]->transform().position();
-      EXPECT_TRUE(visitors[i]->SetDestination({-at.x, 0, 27.0f - 0.18f * static_cast<float>((i * 7 + round) % kVisitors)}));
+      const float z = 27.0f - 0.18f * static_cast<float>((i * 7 + round) % kVisitors);
+      EXPECT_TRUE(visitors[i]->SetDestination({-at.x, 0, z}));
     }
     Application::Advance(6.0f, kStep);
   }

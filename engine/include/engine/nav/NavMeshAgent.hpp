@@ -24,9 +24,9 @@ struct EnumNames<ObstacleAvoidanceType> {
 };
 
 /// Moves its object over the navmesh towards a destination, steering around obstacles and other
-/// agents (a DetourCrowd agent). While enabled, and while updatePosition is on, it owns the
-/// object's x/z position (y is kept at 0); moving the transform by hand acts as a Warp that keeps
-/// the path. While updateRotation is on it turns the object towards the direction of travel.
+/// agents (Detour path corridors and sampled-velocity avoidance). While enabled, and while
+/// updatePosition is on, it owns the object's x/z position (y is kept at 0); moving the
+/// transform by hand acts as a Warp that keeps the path. While updateRotation is on it turns the object towards the direction of travel.
 ///
 /// The agent is simulated in the navigation step of each fixed step (after FixedUpdate, before
 /// physics), where the transform gets the simulated pose. After the frame's fixed steps the
