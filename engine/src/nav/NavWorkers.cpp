@@ -9,6 +9,16 @@ namespace {
 constexpr int kMinParallelItems = 128;
 // Chunks per worker: enough to even out agents that cost more than others.
 constexpr int kChunksPerWorker = 8;
+// Polls before a worker sleeps, or the caller waits, about fifty microseconds.
+constexpr int kSpins = 2000;
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
 
 }  // namespace
 
@@ -21,7 +31,7 @@ NavWorkers::NavWorkers(int workers) {
 NavWorkers::~NavWorkers() {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    stopping_.store(true);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -53,27 +63,33 @@ void NavWorkers::Run(int count, Job job, void* context) {
     count_ = count;
     chunk_ = std::max(1, count / (workers() * kChunksPerWorker));
     next_.store(0, std::memory_order_relaxed);
-    busy_ = static_cast<int>(threads_.size());
-    ++generation_;
+    busy_.store(static_cast<int>(threads_.size()));
+    generation_.fetch_add(1);
   }
   wake_.notify_all();
   TakeChunks(0);
+  for (int spin = 0; spin < kSpins && busy_.load() != 0; ++spin) Relax();
+  if (busy_.load() == 0) return;
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return busy_ == 0; });
+  done_.wait(lock, [this] { return busy_.load() == 0; });
 }
 
 void NavWorkers::Work(int worker) {
   long seen = 0;
   for (;;) {
-    {
+    for (int spin = 0; spin < kSpins && generation_.load() == seen && !stopping_.load(); ++spin)
+      Relax();
+    if (generation_.load() == seen && !stopping_.load()) {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
+      wake_.wait(lock, [&] { return stopping_.load() || generation_.load() != seen; });
     }
+    if (stopping_.load()) return;
+    seen = generation_.load();
     TakeChunks(worker);
-    std::lock_guard lock(mutex_);
-    if (--busy_ == 0) done_.notify_one();
+    if (busy_.fetch_sub(1) == 1) {
+      std::lock_guard lock(mutex_);
+      done_.notify_one();
+    }
   }
 }
 

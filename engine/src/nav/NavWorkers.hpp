@@ -43,9 +43,12 @@ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  long generation_ = 0;
-  bool stopping_ = false;
-  int busy_ = 0;  // threads still working on the current job
+  // A step's loops follow each other within microseconds: between them workers spin a little
+  // before they sleep, and the caller spins before it waits, so a loop does not pay a thread
+  // wake-up.
+  std::atomic<long> generation_{0};
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> busy_{0};  // threads still working on the current job
   Job job_ = nullptr;
   void* context_ = nullptr;
   int count_ = 0;
