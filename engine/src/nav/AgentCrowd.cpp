@@ -237,7 +237,8 @@ void AgentCrowd::PlacePending() {
   if (!crowd_) return Rebuild();
   if (capacity_ < static_cast<int>(agents_.size())) return Grow();
   for (NavMeshAgent* a : agents_)
-    if (a->crowdIndex_ < 0 && Place(*a, StartPosition(*a)) && a->hasPath_) RequestTarget(*a);
+    if (a->crowdIndex_ < 0 && !a->resting_ && Place(*a, StartPosition(*a)) && a->hasPath_)
+      RequestTarget(*a);
 }
 
 void AgentCrowd::ReadSettings(NavMeshAgent& agent) {

@@ -114,3 +114,23 @@ TEST_F(NavTest, AgentsWithoutAvoidanceReachTheSameDestinations) {
     EXPECT_LT(Flat(reached[0][i], reached[1][i]), 0.6f) << "agent " << i;
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+TEST_F(NavTest, AgentsJoiningOrLeavingTheParkLeaveTheRestingOnesAlone) {
+  Ground(40.0f);
+  NavMeshAgent& resting = Agent({0, 0, 0});
+  NavMeshAgent& other = Agent({5, 0, 5});
+  Application::Advance(0.5f, kStep);
+  ASSERT_TRUE(resting.isResting() && other.isResting());
+  // A newcomer is placed on the navmesh; the resting ones stay as they are.
+  NavMeshAgent& newcomer = Agent({-5, 0, -5});
+  Application::Advance(0.5f, kStep);
+  EXPECT_TRUE(resting.isResting() && newcomer.isResting());
+  // One that rested is destroyed; walking over where it stood wakes nobody who is gone.
+  Destroy(resting.gameObject());
+  Application::Step(kStep);
+  ASSERT_TRUE(newcomer.SetDestination({3.5f, 0, 3.5f}));
+  Application::Advance(5.0f, kStep);
+  EXPECT_FALSE(newcomer.hasPath());
+  EXPECT_LT(Flat(other.transform().position(), {5, 0, 5}), 1.5f) << "pushed aside at most";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
