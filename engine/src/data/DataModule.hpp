@@ -5,7 +5,6 @@
 
 #include "data/SceneCatalogue.hpp"
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "engine/data/AsyncOperation.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -29,8 +28,9 @@ public:
   /// An operation that is already done and failed (an unknown scene).
   static AsyncOperation FailedOperation();
 
-  std::filesystem::path resourcesRoot;  ///< empty: the default folder
-  std::filesystem::path scenesRoot;     ///< empty: the default folder
+  std::filesystem::path dataRoot;       ///< empty: the default folder
+  std::filesystem::path resourcesRoot;  ///< empty: the data folder's
+  std::filesystem::path scenesRoot;     ///< empty: the data folder's
   Event<Scene&> sceneLoaded;
 
 private:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/DataModule.hpp"
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "data/TreeLoader.hpp"
 #include "engine/core/EngineModule.hpp"
 #include "engine/core/Debug.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "data/TemplateCache.hpp"
 #include "engine/data/SceneFile.hpp"
 

@@ -59,7 +59,7 @@ TEST_F(IconFileTest, BadShapesAreNamedAndLeftOut) {
       {"bad colour", R"({"shape": "circle", "at": [50, 50], "radius": 10, "color": "red"})", "\"color\" as"},
       {"missing radius", R"({"shape": "circle", "at": [50, 50], "color": "#FFFFFF"})", "\"radius\" as a number"},
       {"short polygon", R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "#FFFFFF"})",
-       "at least 3"},
+       "3 to 64"},
       {"not an object", R"(42)", "an object with \"shape\""},
   };
   for (const Case& c : cases) {

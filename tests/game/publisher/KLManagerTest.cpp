@@ -180,7 +180,9 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
       {"unknown key", R"({"interstitialInterval": 5})", "/interstitialInterval: expected no such key"},
       {"samples not names", R"({"abSamples": ["A", 3]})", "/abSamples: expected an array of non-empty names"},
       {"effect clip not a name", R"({"effectClips": {"Win": ""}})", "/effectClips: expected an object of effect"},
-      {"malformed", R"({"interstitialEnabled": tru)", "well-formed JSON object"},
+      {"malformed", R"({"interstitialEnabled": tru)", "malformed JSON"},
+      {"finite only as a double", R"({"adCountdownSeconds": 1e300})", "/adCountdownSeconds: expected"},
+      {"beyond a day", R"({"interstitialIntervalSeconds": 86401})", "/interstitialIntervalSeconds: expected"},
   };
   std::filesystem::create_directories(dataDir);
   const auto file = dataDir / "publisher.json";
@@ -207,5 +209,5 @@ TEST_F(KLManagerTest, ConfigFileOutsideTheDataFolderIsRefused) {
   manager.configFile = "../../etc/publisher.json";
   object.SetActive(true);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("expected a path inside Src/"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("expected a path inside the game data folder"), std::string::npos) << errors[0];
 }
