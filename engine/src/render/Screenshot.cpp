@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <system_error>
 
 namespace engine {
 
@@ -19,6 +20,13 @@ bool Renderer::Screenshot(const std::filesystem::path& png) {
   if (!s.frameRendered) {
     Debug::LogError("Renderer: no screenshot '{}': no frame rendered since the last BeginFrame",
                     png.string());
+    return false;
+  }
+  // Writing follows links and opens devices; a screenshot only ever replaces a plain file.
+  std::error_code error;
+  const auto type = std::filesystem::symlink_status(png, error).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+    Debug::LogError("Renderer: no screenshot '{}': it names something other than a regular file", png.string());
     return false;
   }
   const glm::ivec2 size = s.frame.params.viewportSize;
