@@ -53,10 +53,11 @@ void SceneAdditiveManager::ChangeScene() {
   const DataManager* data = dataManager();
   if (!data) return;
   const int saved = data->GetSavedMap();
-  // A save may name a map scene this build does not ship (the A/B variants start at 3).
-  if (saved < 0 || saved >= engine::SceneManager::sceneCountInBuildSettings()) {
-    engine::Debug::LogWarning("SceneAdditiveManager: the saved map scene {} is not in this build; staying in \"{}\"",
-                              saved, active.name());
+  // A save may name a map scene this build does not ship (the A/B variants start at 3), or a
+  // scene that is no map at all: following it would open that scene at every launch for good.
+  if (!IsMapScene(saved)) {
+    engine::Debug::LogWarning("SceneAdditiveManager: the saved map scene {} is not a map scene of this build; "
+                              "staying in \"{}\"", saved, active.name());
     return;
   }
   // This manager goes with the scene it replaces: nothing of it may be touched after the load.

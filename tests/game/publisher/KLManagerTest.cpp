@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/data/DataFolder.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -200,6 +201,20 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
   errors.clear();
   PublisherConfig::Load(dataDir / "missing.json");
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// A copied game carries its own Src/: the root reads the configuration there, not in the tree
+// the game was built from.
+TEST_F(KLManagerTest, ConfigurationComesFromTheDataFolderFoundAtRunTime) {
+  const std::filesystem::path copy = dataDir / "Src";
+  std::filesystem::create_directories(copy / "Config");
+  std::ofstream(copy / "Config" / "publisher.json") << R"({"interstitialIntervalSeconds": 7, "abSamples": ["Copy"]})";
+  engine::DataFolder::SetRoot(copy);
+  auto& manager = engine::GameObject::Create("KLManager").AddComponent<KLManager>();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_FLOAT_EQ(manager.config().interstitialIntervalSeconds, 7.0f);
+  EXPECT_EQ(manager.config().abSamples, std::vector<std::string>{"Copy"});
+  EXPECT_EQ(PublisherConfig::DefaultFile(), copy / "Config" / "publisher.json");
 }
 
 TEST_F(KLManagerTest, ConfigFileOutsideTheDataFolderIsRefused) {
