@@ -34,6 +34,9 @@ TEST_P(MenagerieProgramTest, ExitsWithTheExpectedCode) {
   const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode) << command << "\n" << said;
   EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+  if (GetParam().exitCode == 2) {
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "a refused command line made the save folder";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
