@@ -132,7 +132,7 @@ TEST_F(ResourcesManagerTest, AFileAskingForTooManyMapsIsRefusedWithFileAndKey) {
                             count + "}]}");
     EXPECT_EQ(engine::Resources::Load(path), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    for (const std::string named : {path + ".json", std::string("/components/0/numberMaps"), std::string(count)})
+    for (const std::string& named : {path + ".json", std::string("/components/0/numberMaps"), std::string(count)})
       EXPECT_NE(errors[0].find(named), std::string::npos) << errors[0];
   }
 }
