@@ -3,7 +3,6 @@
 #include "core/DataManager.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/ResourcesManager.hpp"
-#include "core/Saturating.hpp"
 #include "core/SceneNames.hpp"
 #include "core/UpgradeLevelLoader.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -86,7 +85,6 @@ void Game::SetCurrency(int value) {
   onCurrencyChanged.Invoke(value);
 }
 
-void Game::AddCurrency(std::int64_t amount) { SetCurrency(SaturatingAdd(Currency(), amount)); }
 
 void Game::HideAllMenus() {
   Conceal(menuHome);

@@ -44,10 +44,9 @@ public:
 
   /// The player's cash, read from the save store.
   int Currency() const;
-  /// Stores `value` at once and tells the HUD.
+  /// Stores `value` at once and tells the HUD. Earnings and spendings go through Wallet, which
+  /// books them; this is for writing back what the store holds.
   void SetCurrency(int value);
-  /// Adds `amount` (negative to spend), stopping at the 32-bit limits instead of wrapping.
-  void AddCurrency(std::int64_t amount);
 
   /// Hides the home, in-game, lose and win menus, and the upgrade menu except in the hub scene.
   void HideAllMenus();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "core/DataManager.hpp"
@@ -34,6 +35,7 @@ void SceneAdditiveManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("loadingScreen", &SceneAdditiveManager::loadingScreen);
   f("canvasGroup", &SceneAdditiveManager::canvasGroup);
+  f("mapScenes", &SceneAdditiveManager::mapScenes);
 }
 
 void SceneAdditiveManager::Awake() {
@@ -56,12 +58,18 @@ void SceneAdditiveManager::ChangeScene() {
   // A save may name a map scene this build does not ship (the A/B variants start at 3), or a
   // scene that is no map at all: following it would open that scene at every launch for good.
   if (!IsMapScene(saved)) {
-    engine::Debug::LogWarning("SceneAdditiveManager: the saved map scene {} is not a map scene of this build; "
-                              "staying in \"{}\"", saved, active.name());
+    engine::Debug::LogWarning("SceneAdditiveManager: the saved map scene {} is not a map scene of this build; staying in \"{}\"",
+                              saved, active.name());
     return;
   }
   // This manager goes with the scene it replaces: nothing of it may be touched after the load.
   if (saved != active.buildIndex()) engine::SceneManager::LoadScene(saved);
+}
+
+bool SceneAdditiveManager::IsMapScene(int buildIndex) const {
+  const auto names = engine::SceneManager::sceneNamesInBuildSettings();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(names.size())) return false;
+  return std::find(mapScenes.begin(), mapScenes.end(), names[buildIndex]) != mapScenes.end();
 }
 
 float SceneAdditiveManager::fadeValue() const { return canvasGroup ? canvasGroup->alpha : 0.0f; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/KLBehaviour.hpp"
 #include "engine/scene/Object.hpp"
@@ -24,6 +25,9 @@ public:
   engine::Ref<engine::GameObject> loadingScreen;
   /// The loading screen's group, whose alpha is faded.
   engine::Ref<engine::CanvasGroup> canvasGroup;
+  /// Names of the catalogue's zoo map scenes: the only scenes a saved map index may open (not
+  /// the hub, not the gallery).
+  std::vector<std::string> mapScenes;
 
   static constexpr float FADE_SECONDS = 1.0f;
 
@@ -35,7 +39,8 @@ public:
   /// the load starts.
   void LoadSceneAsync(int buildIndex);
   /// The start-up restore: outside the hub, loads the saved map scene at once (no loading
-  /// screen) when it is not the scene already open.
+  /// screen) when it is not the scene already open. A saved index that names no map scene of
+  /// this build is logged and the open scene stays.
   void ChangeScene();
 
   /// Fades the loading screen's alpha linearly from where it is to `targetValue` over
@@ -54,6 +59,7 @@ private:
   /// Starts a fade and returns the flag it sets when done.
   std::shared_ptr<bool> StartFade(float targetValue);
   void KeepAcrossSceneLoad();
+  bool IsMapScene(int buildIndex) const;
   void SetFadeValue(float alpha);
 };
 

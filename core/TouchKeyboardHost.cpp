@@ -1,5 +1,6 @@
 #include "core/TouchKeyboardHost.hpp"
 
+#include "core/FirstLiveInstance.hpp"
 #include "core/KLBehaviour.hpp"
 #include "core/OnScreenKeyboard.hpp"
 #include "engine/core/Debug.hpp"
@@ -8,9 +9,9 @@
 namespace menagerie {
 namespace {
 
-engine::Ref<TouchKeyboardHost>& installedHost() {
-  static engine::Ref<TouchKeyboardHost> host;
-  return host;
+FirstLiveInstance<TouchKeyboardHost>& hosts() {
+  static FirstLiveInstance<TouchKeyboardHost> joined;
+  return joined;
 }
 
 /// One opening of the panel, as the component that asked for it sees it.
@@ -37,9 +38,9 @@ void TouchKeyboardHost::Fields(engine::FieldList& f) {
 }
 
 void TouchKeyboardHost::Awake() {
-  installedHost() = this;
+  hosts().Join(*this);
   KLBehaviour::SetKeyboardOpener([](const KeyboardRequest& request) -> std::unique_ptr<TouchKeyboard> {
-    TouchKeyboardHost* host = installedHost().get();
+    TouchKeyboardHost* host = hosts().Get();
     OnScreenKeyboard* panel = host ? host->Summon() : nullptr;
     if (!panel) return nullptr;
     const int opening = panel->Open(request);
@@ -48,9 +49,10 @@ void TouchKeyboardHost::Awake() {
 }
 
 void TouchKeyboardHost::OnDestroy() {
-  if (installedHost().get() != this) return;
-  installedHost().Reset();
-  KLBehaviour::SetKeyboardOpener({});
+  // A host that gives way (the publisher root of a scene, beside the one kept across loads)
+  // leaves the keyboard to the others.
+  hosts().Leave(*this);
+  if (!hosts().Get()) KLBehaviour::SetKeyboardOpener({});
 }
 
 OnScreenKeyboard* TouchKeyboardHost::Summon() {

@@ -12,7 +12,8 @@ class OnScreenKeyboard;
 
 /// Makes KLBehaviour::OpenKeyboard open the game's on-screen keyboard while this component
 /// lives: the first opening instantiates `keyboard` under this object, later ones reuse it. An
-/// opening's handle reads as lost focus once a newer opening replaces it.
+/// opening's handle reads as lost focus once a newer opening replaces it. Of several hosts the
+/// oldest alive serves, as the publisher root kept across scene loads does.
 class TouchKeyboardHost : public engine::Behaviour {
 public:
   /// Template whose root holds an OnScreenKeyboard.

@@ -1,8 +1,31 @@
 #include "player/Player.hpp"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/CatchZoneTuning.hpp"
 #include "core/DataManager.hpp"
+#include "engine/anim/Animator.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "player/PlayerMovementManager.hpp"
 
 namespace menagerie {
+
+void Player::Fields(engine::FieldList& f) {
+  engine::Behaviour::Fields(f);
+  f("addedMoveSpeedInCatchZone", &Player::addedMoveSpeedInCatchZone)("bodyPlayer", &Player::bodyPlayer)(
+      "vfxLevelUp", &Player::vfxLevelUp);
+}
+
+void Player::Methods(engine::MethodList& m) { m("LevelUp", &Player::LevelUp); }
+
+void Player::Awake() {
+  KLBehaviour::Awake();
+  _rbCharacter = GetComponent<engine::Rigidbody>();
+  _playerMovementManager = GetComponent<PlayerMovementManager>();
+  _animator = GetComponentInChildren<engine::Animator>(true);
+  isInCatchZone = false;
+}
 
 int Player::level() const {
   const DataManager* data = dataManager();
@@ -14,7 +37,17 @@ void Player::SetLevel(int value) {
   onLevelChanged.Invoke(value);
 }
 
-void Player::ApplySavedUpgrades(const SavedUpgrades& upgrades) { _savedUpgrades = upgrades; }
+void Player::LevelUp() {
+  if (!vfxLevelUp) return;
+  engine::Instantiate(*vfxLevelUp, transform().position(),
+                      glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+}
+
+void Player::ApplySavedUpgrades(const SavedUpgrades& upgrades) {
+  _savedUpgrades = upgrades;
+  addedMoveSpeedInCatchZone = upgrades.keeper.addedMoveSpeedInCatchZone;
+  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(upgrades.keeper);
+}
 
 void Player::Start() { SetLevel(level()); }
 

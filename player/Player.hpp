@@ -3,12 +3,32 @@
 #include "core/SavedUpgrades.hpp"
 #include "engine/scene/Event.hpp"
 
+namespace engine {
+class Animator;
+class Rigidbody;
+}  // namespace engine
+
 namespace menagerie {
 
-/// The keeper the player walks around: the registry's PLAYER. Its level lives only in the save
-/// store; the HUD follows it through onLevelChanged.
+class PlayerMovementManager;
+
+/// The keeper the player walks around: the registry's PLAYER, tagged "Player". Its level lives
+/// only in the save store; the HUD follows it through onLevelChanged. It bundles the keeper's
+/// body (rigid body, animator, visible body object) and its movement manager.
 class Player : public KLBehaviour, public UpgradeReceiver {
 public:
+  /// The move-speed upgrade: units per second added to the keeper's walking speed (0.5 a level).
+  float addedMoveSpeedInCatchZone = 0.0f;
+  /// The keeper's visible body; its first child is the model.
+  engine::Ref<engine::GameObject> bodyPlayer;
+  /// Level-up effect, placed at the keeper by LevelUp.
+  engine::Ref<engine::GameObject> vfxLevelUp;
+  /// True while the keeper's catch zone is active.
+  bool isInCatchZone = false;
+
+  static void Fields(engine::FieldList& f);
+  static void Methods(engine::MethodList& m);
+
   /// The keeper's level from the save store (0 on a fresh installation, or without a save store).
   int level() const;
   /// Stores `value` at once and raises onLevelChanged with it.
@@ -16,15 +36,29 @@ public:
   /// Raised with the new level on every write of the level, also when it does not change.
   engine::Event<int> onLevelChanged;
 
-  /// The saved upgrade values handed over at start, kept for the catch zone and the jeep.
+  /// Places a copy of vfxLevelUp at the keeper, turned -90 degrees about x.
+  void LevelUp();
+
+  /// The saved upgrade values handed over at start: the keeper takes its added move speed, the
+  /// catch zone below it its capacity, catch time and radius; the jeep's are kept for the jeep.
   void ApplySavedUpgrades(const SavedUpgrades& upgrades) override;
   const SavedUpgrades& savedUpgrades() const { return _savedUpgrades; }
 
+  engine::Animator* animator() const { return _animator.get(); }
+  engine::Rigidbody* rbCharacter() const { return _rbCharacter.get(); }
+  PlayerMovementManager* playerMovementManager() const { return _playerMovementManager.get(); }
+
+  /// Finds the rigid body and movement manager on the keeper's object and the first animator
+  /// below it.
+  void Awake() override;
   /// Writes the stored level back, so the HUD shows it from the first frame.
   void Start() override;
 
 private:
   SavedUpgrades _savedUpgrades;
+  engine::Ref<engine::Animator> _animator;
+  engine::Ref<engine::Rigidbody> _rbCharacter;
+  engine::Ref<PlayerMovementManager> _playerMovementManager;
 };
 
 }  // namespace menagerie

@@ -82,24 +82,23 @@ void MenuGame::UpdateCurrency(int newValue) {
                           [label](const std::string& text) { label->SetText(text); }, false);
 }
 
-void MenuGame::ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action) {
+void MenuGame::ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
+                                    std::function<void()> action) {
   if (!button) return;
   button->onClick.RemoveAllListeners();
-  button->onClick.runtime.AddListener([action = std::move(action)] {
-    if (action) action();
-  });
+  if (action) button->onClick.runtime.AddListener(owner, std::move(action));
 }
 
-void MenuGame::OnClickEnclosureButton(std::function<void()> action) {
-  ReplaceClickListener(bButtonEnclosure, std::move(action));
+void MenuGame::OnClickEnclosureButton(const engine::Object& owner, std::function<void()> action) {
+  ReplaceClickListener(bButtonEnclosure, owner, std::move(action));
 }
 
-void MenuGame::OnClickSellerButton(std::function<void()> action) {
-  ReplaceClickListener(bButtonSeller, std::move(action));
+void MenuGame::OnClickSellerButton(const engine::Object& owner, std::function<void()> action) {
+  ReplaceClickListener(bButtonSeller, owner, std::move(action));
 }
 
-void MenuGame::OnClickPaymentZoneButton(std::function<void()> action) {
-  ReplaceClickListener(bButtonPaymentZone, std::move(action));
+void MenuGame::OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action) {
+  ReplaceClickListener(bButtonPaymentZone, owner, std::move(action));
 }
 
 void MenuGame::InstantiateLevelUpPopUp() {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/AMenu.hpp"
+#include "core/BagDisplay.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ class UILevelUpPopUp;
 /// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
 /// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
 /// through the game controller and switch its groups on and off; nothing here hides them.
-class MenuGame : public AMenu {
+class MenuGame : public AMenu, public BagDisplay {
 public:
   engine::Ref<engine::Button> bBack;
   /// Switched on while the jeep, keeper inside, stands in its parking area; its click is bound
@@ -57,25 +58,28 @@ public:
   void UpdateCurrency(int newValue);
 
   /// Make `action` the only click listener of their shortcut button (an empty action makes
-  /// the button do nothing), so the button runs the action of the zone entered last.
-  void OnClickEnclosureButton(std::function<void()> action);
-  void OnClickSellerButton(std::function<void()> action);
-  void OnClickPaymentZoneButton(std::function<void()> action);
+  /// the button do nothing), so the button runs the action of the zone entered last. `owner` is
+  /// the zone the action acts for: once it is destroyed (the park rebuilt on going home) the
+  /// button does nothing instead of calling into it.
+  void OnClickEnclosureButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickSellerButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action);
 
   /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
   void InstantiateLevelUpPopUp();
 
   /// Shows the capacity panel with the bag's count, then keeps its text ("2/3": animals in the
   /// bag, those still under their catch countdown included, and the bag's capacity).
-  void EnableStatusCapacity(int animalsInBag, int maximumCapacity);
-  void UpdateCapacityBag(int animalsInBag, int maximumCapacity);
+  void EnableStatusCapacity(int animalsInBag, int maximumCapacity) override;
+  void UpdateCapacityBag(int animalsInBag, int maximumCapacity) override;
   void DisableStatusCapacity();
 
 private:
   engine::Ref<Game> _game;
   engine::Ref<Player> _player;
 
-  static void ReplaceClickListener(const engine::Ref<engine::Button>& button, std::function<void()> action);
+  static void ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
+                                   std::function<void()> action);
   void OnClickBack();
   void ShowKeeperLevel(int level);
 };

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "core/Game.hpp"
+#include "core/GameView.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
@@ -12,7 +13,7 @@ namespace menagerie {
 /// panels and the virtual camera that follows the keeper or the jeep. The follow damping is zero
 /// from a reset (the view snaps onto the keeper at home) until play begins, when the damping
 /// authored on the virtual camera comes back. It can also shake the view for a while.
-class Cam : public KLBehaviour {
+class Cam : public KLBehaviour, public GameView {
 public:
   engine::Ref<engine::Camera> klCamera;
   engine::Ref<engine::Camera> cameraWorldUI;
@@ -39,6 +40,9 @@ public:
   /// at once; replaces a shake still running. A time of 0 or less stops any shake; numbers that
   /// are not finite are reported and ignored.
   void CamShake(float _intensity, float _time);
+
+  engine::Camera* gameCamera() const override { return klCamera.get(); }
+  engine::VirtualFollowCamera* followCamera() const override { return vcam.get(); }
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);

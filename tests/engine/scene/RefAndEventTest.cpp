@@ -79,3 +79,17 @@ TEST_F(RefAndEventTest, ListenerOfADestroyedComponentIsSkipped) {
   e.Invoke(1);               // must not touch it
   SUCCEED();
 }
+
+TEST_F(RefAndEventTest, LambdaListenerActingForADestroyedOwnerIsSkippedAndDropped) {
+  auto& owner = GameObject::Create("Zone");
+  Event<int> e;
+  std::vector<int> got;
+  e.AddListener(owner, [&got](int v) { got.push_back(v); });
+  e.AddListener([&got](int v) { got.push_back(-v); });
+  e.Invoke(1);
+  DestroyImmediate(owner);
+  e.Invoke(2);
+  EXPECT_EQ(got, (std::vector<int>{1, -1, -2}));
+  e.AddListener([](int) {});
+  EXPECT_EQ(e.listenerCount(), 2u) << "the dead owner's listener is gone, the others stay";
+}

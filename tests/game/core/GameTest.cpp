@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/ObjectiveGuide.hpp"
 #include "core/ResourcesManager.hpp"
 #include "core/UpgradeLevelLoader.hpp"
+#include "core/Wallet.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/data/Resources.hpp"
@@ -21,6 +23,9 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/core/CoreSceneFixture.hpp"
+#include "publisher/AnalyticsManager.hpp"
+
+#include <nlohmann/json.hpp>
 
 using namespace menagerie;
 using engine::GameObject;
@@ -284,37 +289,71 @@ TEST_F(GameTest, UpgradeMenuStaysAsItIsInTheHub) {
 
 namespace {
 
-struct CurrencyCase {
+struct CashCase {
   const char* name;
   int stored;
+  CashChange::Flow flow;
   std::int64_t amount;
   int expected;
+  std::int64_t booked;  ///< amount in the resource event; 0: no event
 };
 
-const CurrencyCase kCurrencyCases[] = {
-    {"Earning", 40, 125, 165},
-    {"Spending", 1000, -1000, 0},
-    {"StopsAtTheTopInsteadOfWrapping", INT_MAX - 5, 10, INT_MAX},
-    {"StopsAtTheBottomInsteadOfWrapping", INT_MIN + 5, -10, INT_MIN},
-    {"AmountBeyond32Bits", 0, std::int64_t{1} << 40, INT_MAX},
+constexpr auto kIn = CashChange::Flow::Source;
+constexpr auto kOut = CashChange::Flow::Sink;
+
+const CashCase kCashCases[] = {
+    {"Earning", 40, kIn, 125, 165, 125},
+    {"SpendingAll", 1000, kOut, 1000, 0, 1000},
+    {"SpendingMoreThanHeldMovesNothing", 999, kOut, 1000, 999, 0},
+    {"EarningStopsAtTheTopAndBooksWhatMoved", INT_MAX - 5, kIn, 10, INT_MAX, 5},
+    {"AmountBeyond32Bits", 0, kIn, std::int64_t{1} << 40, INT_MAX, INT_MAX},
+    {"NothingToMove", 40, kIn, 0, 40, 0},
 };
 
-class CurrencyArithmetic : public GameTest, public ::testing::WithParamInterface<CurrencyCase> {};
+class CashThroughTheWallet : public GameTest, public ::testing::WithParamInterface<CashCase> {};
 
 }  // namespace
 
-TEST_P(CurrencyArithmetic, WritesThroughAndTellsTheHud) {
-  const CurrencyCase& c = GetParam();
+TEST_P(CashThroughTheWallet, WritesThroughTellsTheHudAndBooksTheChange) {
+  const CashCase& c = GetParam();
   Game& g = CreateRun([&c](DataManager& d) { d.SetCurrency(c.stored); });
   startLog.clear();
-  g.AddCurrency(c.amount);
+  std::filesystem::remove(AnalyticsManager::File());
+  EXPECT_EQ(Wallet::Quote(g, c.amount).affordable, c.stored >= c.amount);
+  const std::int64_t moved =
+      Wallet::Execute(g, {c.flow, c.amount, "sale", "Wolf", RunCounter::CashCollected});
+  EXPECT_EQ(moved, c.booked);
   EXPECT_EQ(g.Currency(), c.expected);
   EXPECT_EQ(Store().GetInt("CURRENCY1", 0), c.expected) << "stored at once";
+  std::ifstream log(AnalyticsManager::File());
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(log, line);) events.push_back(nlohmann::json::parse(line));
+  if (c.booked == 0) {
+    EXPECT_TRUE(startLog.empty()) << "nothing moved, nothing told";
+    EXPECT_TRUE(events.empty());
+    return;
+  }
   EXPECT_EQ(startLog, (std::vector<std::string>{"currency " + std::to_string(c.expected)}));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "resource");
+  EXPECT_EQ(events[0]["flow"], c.flow == kIn ? "source" : "sink");
+  EXPECT_EQ(events[0]["amount"], c.booked);
+  EXPECT_EQ(events[0]["itemType"], "sale");
+  EXPECT_EQ(events[0]["itemId"], "Wolf");
+  EXPECT_EQ(events[0]["cash"], c.expected);
+  EXPECT_EQ(RunStatistics::Current().Get(RunCounter::CashCollected), c.booked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, CurrencyArithmetic, ::testing::ValuesIn(kCurrencyCases),
+INSTANTIATE_TEST_SUITE_P(Amounts, CashThroughTheWallet, ::testing::ValuesIn(kCashCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalletQuote, SaysTheShortfall) {
+  EXPECT_EQ(Wallet::Quote(130, 1000).shortfall, 870);
+  EXPECT_FALSE(Wallet::Quote(130, 1000).affordable);
+  EXPECT_TRUE(Wallet::Quote(1000, 1000).affordable);
+  EXPECT_EQ(Wallet::Quote(1000, 1000).shortfall, 0);
+  EXPECT_TRUE(Wallet::Quote(0, 0).affordable) << "free";
+}
 
 namespace {
 

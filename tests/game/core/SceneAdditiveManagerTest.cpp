@@ -25,10 +25,9 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-/// Six scenes (build indices 0 to 3, then the hub "TransiZone", then an empty "Gallery"), the
-/// first five each with its save store,
-/// its switcher and a loading screen: a top canvas faded by its group, with one full-screen
-/// image.
+/// Six scenes: build indices 0 to 3 (the maps), the hub "TransiZone" and an empty "Gallery". All
+/// but the gallery have their save store, their switcher and a loading screen: a top canvas faded
+/// by its group, with one full-screen image.
 class SceneSwitchTest : public testing_support::GameTest {
 protected:
   void SetUp() override {
@@ -65,8 +64,8 @@ const RestoreCase kRestoreCases[] = {
     {"HubLoadsNothing", "Control", 2, "TransiZone", "TransiZone"},
     {"SavedSceneNotInTheBuildLeavesTheOpenOne", "Control", 9, "Zero", "Zero", true},
     {"SavedNegativeIndexLeavesTheOpenOne", "Control", -5, "Zero", "Zero", true},
-    {"SavedHubLeavesTheOpenOne", "Control", 4, "One", "One", true},
-    {"SavedGalleryLeavesTheOpenOne", "Control", 5, "Zero", "Zero", true},
+    {"SavedHubIsNoMapAndLeavesTheOpenOne", "Control", 4, "Zero", "Zero", true},
+    {"SavedGalleryIsNoMapAndLeavesTheOpenOne", "Control", 5, "Zero", "Zero", true},
 };
 
 class StartUpRestore : public SceneSwitchTest, public ::testing::WithParamInterface<RestoreCase> {};

@@ -106,14 +106,22 @@ namespace {
 /// One shortcut group: its registration call and its button.
 struct ShortcutCase {
   const char* name;
-  std::function<void(MenuGame&, std::function<void()>)> registerAction;
+  std::function<void(MenuGame&, const engine::Object&, std::function<void()>)> registerAction;
   std::function<engine::Button&(MenuGame&)> button;
   std::function<engine::GameObject&(MenuGame&)> group;
 };
 
 class Shortcut : public Hud, public ::testing::WithParamInterface<ShortcutCase> {
 protected:
-  void Register(std::function<void()> action) { GetParam().registerAction(*hud, std::move(action)); }
+  /// Registers `action` for a zone of its own, which the case may destroy.
+  void Register(std::function<void()> action) { Register(zone(), std::move(action)); }
+  void Register(const engine::Object& owner, std::function<void()> action) {
+    GetParam().registerAction(*hud, owner, std::move(action));
+  }
+  engine::GameObject& zone() {
+    if (!zone_) zone_ = &engine::GameObject::Create("Zone");
+    return *zone_;
+  }
   engine::Button& button() { return GetParam().button(*hud); }
   engine::GameObject& group() { return GetParam().group(*hud); }
   /// Shows the group as the zones do, and taps its button.
@@ -121,6 +129,9 @@ protected:
     group().SetActive(true);
     Tap(button());
   }
+
+private:
+  engine::Ref<engine::GameObject> zone_;
 };
 
 }  // namespace
@@ -152,6 +163,18 @@ TEST_P(Shortcut, ARegistrationRemovesListenersAddedElsewhereToo) {
   EXPECT_EQ(ran, 1);
 }
 
+TEST_P(Shortcut, DoesNothingOnceTheZoneThatSetItIsGone) {
+  // Going home rebuilds the park under a keeper who stood in a zone: its action must not run.
+  int ran = 0;
+  Register([&ran] { ++ran; });
+  engine::DestroyImmediate(zone());
+  Press();
+  EXPECT_EQ(ran, 0);
+  Register(engine::GameObject::Create("NextZone"), [&ran] { ++ran; });
+  Press();
+  EXPECT_EQ(ran, 1);
+}
+
 TEST_P(Shortcut, GroupsAreLeftAsTheZonesSetThem) {
   EXPECT_FALSE(group().activeSelf()) << "authored hidden";
   Register([] {});
@@ -161,13 +184,13 @@ TEST_P(Shortcut, GroupsAreLeftAsTheZonesSetThem) {
 INSTANTIATE_TEST_SUITE_P(
     Groups, Shortcut,
     ::testing::Values(
-        ShortcutCase{"Enclosure", [](MenuGame& m, auto action) { m.OnClickEnclosureButton(std::move(action)); },
+        ShortcutCase{"Enclosure", [](MenuGame& m, const engine::Object& owner, auto action) { m.OnClickEnclosureButton(owner, std::move(action)); },
                      [](MenuGame& m) -> engine::Button& { return *m.bButtonEnclosure; },
                      [](MenuGame& m) -> engine::GameObject& { return *m.gButtonEnclosure; }},
-        ShortcutCase{"Seller", [](MenuGame& m, auto action) { m.OnClickSellerButton(std::move(action)); },
+        ShortcutCase{"Seller", [](MenuGame& m, const engine::Object& owner, auto action) { m.OnClickSellerButton(owner, std::move(action)); },
                      [](MenuGame& m) -> engine::Button& { return *m.bButtonSeller; },
                      [](MenuGame& m) -> engine::GameObject& { return *m.gButtonSeller; }},
-        ShortcutCase{"PaymentZone", [](MenuGame& m, auto action) { m.OnClickPaymentZoneButton(std::move(action)); },
+        ShortcutCase{"PaymentZone", [](MenuGame& m, const engine::Object& owner, auto action) { m.OnClickPaymentZoneButton(owner, std::move(action)); },
                      [](MenuGame& m) -> engine::Button& { return *m.bButtonPaymentZone; },
                      [](MenuGame& m) -> engine::GameObject& { return *m.gButtonPaymentZone; }}),
     [](const auto& info) { return std::string(info.param.name); });
