@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -24,7 +26,9 @@ protected:
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dataDir = std::filesystem::temp_directory_path() / "menagerie-game-tests" / name;
+    // The process id keeps two runs of the suite on one machine (two checkouts, two builds) out
+    // of each other's saves: a test removes its folder at start and at end.
+    dataDir = std::filesystem::temp_directory_path() / "menagerie-game-tests" / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     engine::PreferenceStore::SetDataDirectory(dataDir);
     menagerie::RegisterCoreComponents();
