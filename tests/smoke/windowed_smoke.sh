@@ -21,6 +21,6 @@ if [ -n "$asan" ] && [ -n "$driver" ]; then
   preload=(env LD_PRELOAD="$asan $driver")
 fi
 
-xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Gallery --seconds 2 \
+XDG_CACHE_HOME="$work/cache" xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Gallery --seconds 2 \
   --screenshot "$work/frame.png" --data-dir "$work/data"
 "$checker" "$work/frame.png" "$width" "$height"

@@ -3,17 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
+#include <span>
+
+#include "engine/ui/AtlasCache.hpp"
 
 #include "engine/core/Debug.hpp"
 #include "ui/IconShape.hpp"
 
 namespace engine {
 
-IconAtlas::IconAtlas(const std::filesystem::path& file) {
-  std::vector<std::pair<std::string, std::vector<IconShape>>> icons;
-  std::ifstream in(file);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!in.is_open()) {
+IconAtlas::IconAtlas(const std::filesystem::path& file) : atlasName_(file.stem().string() + "-" + std::to_string(kCellSize)) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!in.is_open() || in.bad()) {
     Debug::LogError("IconAtlas: cannot read \"{}\"", file.string());
   } else if (doc.is_discarded() || !doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object()) {
     Debug::LogError("IconAtlas: \"{}\" is not a JSON object with an \"icons\" object", file.string());
@@ -32,20 +36,37 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) {
           Debug::LogError("IconAtlas: {} at /icons/{}/{}: expected {}", file.string(), name, i, error);
         }
       }
-      icons.emplace_back(name, std::move(shapes));
+      icons_.emplace_back(name, std::move(shapes));
     }
   }
-  const int count = std::max<int>(1, static_cast<int>(icons.size()));
+  const int count = std::max<int>(1, static_cast<int>(icons_.size()));
   const int rows = (count + kColumns - 1) / kColumns;
   width_ = kColumns * kCellSize;
   height_ = rows * kCellSize;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-  for (std::size_t i = 0; i < icons.size(); ++i) {
+  for (std::size_t i = 0; i < icons_.size(); ++i) {
     const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
-    RasteriseIcon(icons[i].second, kCellSize, x0, y0, width_, pixels_);
-    uv_[icons[i].first] = glm::vec4(float(x0) / width_, float(y0) / height_, float(x0 + kCellSize) / width_,
-                                    float(y0 + kCellSize) / height_);
+    uv_[icons_[i].first] = glm::vec4(float(x0) / width_, float(y0) / height_, float(x0 + kCellSize) / width_,
+                                     float(y0 + kCellSize) / height_);
   }
+  // The file's text decides every shape and where its icon goes; the cell size, how finely
+  // they are drawn.
+  AtlasKey key;
+  key.Add(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())).Add(kCellSize).Add(kColumns);
+  key_ = key.value();
+}
+
+IconAtlas::~IconAtlas() = default;
+
+const std::vector<std::uint8_t>& IconAtlas::pixels() const {
+  std::call_once(rasterised_, [this] {
+    pixels_ = AtlasCache::Obtain(atlasName_, key_, width_, height_, 4, [this](std::vector<std::uint8_t>& rgba) {
+      for (std::size_t i = 0; i < icons_.size(); ++i) {
+        const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
+        RasteriseIcon(icons_[i].second, kCellSize, x0, y0, width_, rgba);
+      }
+    });
+  });
+  return pixels_;
 }
 
 const IconAtlas& IconAtlas::Get() {
