@@ -6,7 +6,11 @@
 //    atlas cache warm (as every start after the first) and cold (the first start after
 //    installing, or after a font or icon changed). Cold runs also start without the GL
 //    driver's shader cache, which lives in the same cache folder.
+//  - The floor under the windowed figure: this program itself opening a bare window of the
+//    same size and kind of context, showing it once and closing it, which is what any program
+//    pays on this machine's display and GL driver before drawing anything.
 // Each run has a fresh save folder, so the first scene is the new player's.
+// MENAGERIE_PROGRAM=path times another build of the program instead (an older one, to compare).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Window.hpp"
+#include "engine/app/AppRunner.hpp"
+
 extern char** environ;
 
 namespace {
@@ -31,6 +38,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 9;
+
+std::string Program() {
+  const char* other = std::getenv("MENAGERIE_PROGRAM");
+  return other && other[0] ? other : MENAGERIE_BINARY;
+}
 constexpr const char* kOneFrame = "0.0166";
 
 struct Run {
@@ -163,19 +175,16 @@ std::size_t AtlasFiles(const fs::path& cache) {
   return count;
 }
 
-// Runs kRuns starts and reports their medians; `beforeEach` readies the folders of a run.
+constexpr const char* kBareWindowArgument = "--bare-window";
+
+// Runs kRuns starts and reports their medians; `beforeEach` readies the folders of a run and
+// gives its command line.
 template <class BeforeEach>
-void Measure(benchmark::State& state, const std::vector<std::string>& extraArgs,
-             const std::vector<std::string>& env, const fs::path& scratch, BeforeEach beforeEach) {
+void Measure(benchmark::State& state, const std::vector<std::string>& env, BeforeEach beforeEach) {
   std::vector<double> wall, cpu, peak;
   int failures = 0;
   for (int i = 0; i < kRuns; ++i) {
-    const fs::path data = scratch / ("save-" + std::to_string(i));
-    beforeEach();
-    std::vector<std::string> args = {MENAGERIE_BINARY, "--seconds", kOneFrame, "--seed", "1", "--data-dir",
-                                     data.string()};
-    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    const Run run = RunOnce(args, env);
+    const Run run = RunOnce(beforeEach(i), env);
     if (run.status != 0) ++failures;
     wall.push_back(run.wallMs);
     cpu.push_back(run.cpuMs);
@@ -189,11 +198,19 @@ void Measure(benchmark::State& state, const std::vector<std::string>& extraArgs,
   state.counters["runs"] = kRuns;
 }
 
+std::vector<std::string> GameRun(const fs::path& scratch, int i) {
+  return {Program(), "--seconds", kOneFrame, "--seed", "1", "--data-dir", (scratch / ("save-" + std::to_string(i))).string()};
+}
+
 void Headless(benchmark::State& state) {
   for (auto _ : state) {
     Scratch scratch;
     const fs::path cache = scratch.path() / "cache";
-    Measure(state, {"--headless"}, {"XDG_CACHE_HOME=" + cache.string()}, scratch.path(), [] {});
+    Measure(state, {"XDG_CACHE_HOME=" + cache.string()}, [&](int i) {
+      auto args = GameRun(scratch.path(), i);
+      args.push_back("--headless");
+      return args;
+    });
     state.counters["atlas_files"] = static_cast<double>(AtlasFiles(cache));
   }
 }
@@ -211,13 +228,37 @@ void Windowed(benchmark::State& state) {
     const std::vector<std::string> env = {"DISPLAY=" + *server.display(), "XDG_CACHE_HOME=" + cache.string(),
                                           "WAYLAND_DISPLAY="};
     // A warm cache is the one the first start leaves behind.
-    if (warm) RunOnce({MENAGERIE_BINARY, "--seconds", kOneFrame, "--data-dir", (scratch.path() / "prime").string()}, env);
-    Measure(state, {}, env, scratch.path(), [&] {
+    if (warm) RunOnce({Program(), "--seconds", kOneFrame, "--data-dir", (scratch.path() / "prime").string()}, env);
+    Measure(state, env, [&](int i) {
       std::error_code error;
       if (!warm) fs::remove_all(cache, error);
+      return GameRun(scratch.path(), i);
     });
     state.counters["atlas_files"] = static_cast<double>(AtlasFiles(cache));
   }
+}
+
+void BareWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    Xvfb server;
+    if (!server.display()) {
+      state.SkipWithError("no Xvfb server could be started (apt-get install xvfb)");
+      break;
+    }
+    Scratch scratch;
+    const std::vector<std::string> env = {"DISPLAY=" + *server.display(),
+                                          "XDG_CACHE_HOME=" + (scratch.path() / "cache").string(), "WAYLAND_DISPLAY="};
+    RunOnce({"/proc/self/exe", kBareWindowArgument}, env);  // the driver's shader cache, as the game's warm runs have it
+    Measure(state, env, [](int) { return std::vector<std::string>{"/proc/self/exe", kBareWindowArgument}; });
+  }
+}
+
+int OpenBareWindow() {
+  engine::Window window;
+  if (!window.Open(engine::kDefaultWindowSize.x, engine::kDefaultWindowSize.y, "bare")) return 1;
+  window.PollEvents();
+  window.SwapBuffers();
+  return 0;
 }
 
 }  // namespace
@@ -232,4 +273,13 @@ BENCHMARK(Windowed)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BareWindow)->Name("Startup/bare_window")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == kBareWindowArgument) return OpenBareWindow();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
