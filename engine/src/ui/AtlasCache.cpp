@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.hpp"
 
+#include <elf.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <array>
@@ -41,6 +43,40 @@ struct Header {
   std::uint64_t checksum = 0;
 };
 static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 40);
+
+// The running program's GNU build id, hashed (0 when it has none). Another build of the game may
+// draw the same sources differently (a changed icon rasteriser, a newer font library), so each
+// build reads only the atlases it wrote itself.
+std::uint64_t ProgramBuild() {
+  static const std::uint64_t build = [] {
+    std::uint64_t hash = 0;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+          for (int i = 0; i < info->dlpi_phnum; ++i) {
+            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+            if (segment.p_type != PT_NOTE) continue;
+            const auto* note = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + segment.p_vaddr);
+            const std::uint8_t* end = note + segment.p_memsz;
+            while (note + sizeof(ElfW(Nhdr)) <= end) {
+              ElfW(Nhdr) header;
+              std::memcpy(&header, note, sizeof header);
+              const std::uint8_t* name = note + sizeof header;
+              const std::uint8_t* desc = name + ((header.n_namesz + 3u) & ~3u);
+              if (desc + header.n_descsz > end) break;
+              if (header.n_type == NT_GNU_BUILD_ID && header.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                *static_cast<std::uint64_t*>(out) = HashBytes(std::span(desc, header.n_descsz));
+                return 1;
+              }
+              note = desc + ((header.n_descsz + 3u) & ~3u);
+            }
+          }
+          return 1;  // the program comes first; the libraries it loaded do not matter
+        },
+        &hash);
+    return hash;
+  }();
+  return build;
+}
 
 struct DirectoryChoice {
   std::mutex mutex;
@@ -196,7 +232,7 @@ std::vector<std::uint8_t> AtlasCache::Obtain(std::string_view name, std::uint64_
   wanted.width = static_cast<std::uint32_t>(width);
   wanted.height = static_cast<std::uint32_t>(height);
   wanted.channels = static_cast<std::uint32_t>(channels);
-  wanted.key = key;
+  wanted.key = AtlasKey().Add(key).Add(ProgramBuild()).value();
   const auto folder = Directory();
   std::filesystem::path file;
   if (folder) {

@@ -37,7 +37,7 @@ std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, std::uint64_t seed 
 /// in a millisecond where building it costs a few hundred milliseconds of CPU.
 ///
 /// A file is used only when its header matches what is asked for (format, key, width, height,
-/// channels) and its pixels match their checksum; anything else (missing, stale, truncated,
+/// channels, and the build of the program that wrote it) and its pixels match their checksum; anything else (missing, stale, truncated,
 /// damaged, unreadable) is rebuilt and written again, so a bad file costs one build and never
 /// shows. Files are written to a temporary name and renamed, so two games starting together
 /// never read half a file. A folder that cannot be written logs one warning per run and the
