@@ -6,14 +6,14 @@
 #include <iterator>
 #include <span>
 
-#include "engine/ui/AtlasCache.hpp"
-
 #include "engine/core/Debug.hpp"
+#include "engine/ui/AtlasCache.hpp"
 #include "ui/IconShape.hpp"
 
 namespace engine {
 
-IconAtlas::IconAtlas(const std::filesystem::path& file) : atlasName_(file.stem().string() + "-" + std::to_string(kCellSize)) {
+IconAtlas::IconAtlas(const std::filesystem::path& file)
+    : atlasName_(file.stem().string() + "-" + std::to_string(kCellSize)) {
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
@@ -44,9 +44,9 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) : atlasName_(file.stem()
   width_ = kColumns * kCellSize;
   height_ = rows * kCellSize;
   for (std::size_t i = 0; i < icons_.size(); ++i) {
-    const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
-    uv_[icons_[i].first] = glm::vec4(float(x0) / width_, float(y0) / height_, float(x0 + kCellSize) / width_,
-                                     float(y0 + kCellSize) / height_);
+    const glm::ivec2 at = CellCorner(i);
+    uv_[icons_[i].first] = glm::vec4(float(at.x) / width_, float(at.y) / height_, float(at.x + kCellSize) / width_,
+                                     float(at.y + kCellSize) / height_);
   }
   // The file's text decides every shape and where its icon goes; the cell size, how finely
   // they are drawn.
@@ -57,12 +57,16 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) : atlasName_(file.stem()
 
 IconAtlas::~IconAtlas() = default;
 
+glm::ivec2 IconAtlas::CellCorner(std::size_t icon) {
+  return {static_cast<int>(icon % kColumns) * kCellSize, static_cast<int>(icon / kColumns) * kCellSize};
+}
+
 const std::vector<std::uint8_t>& IconAtlas::pixels() const {
   std::call_once(rasterised_, [this] {
     pixels_ = AtlasCache::Obtain(atlasName_, key_, width_, height_, 4, [this](std::vector<std::uint8_t>& rgba) {
       for (std::size_t i = 0; i < icons_.size(); ++i) {
-        const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
-        RasteriseIcon(icons_[i].second, kCellSize, x0, y0, width_, rgba);
+        const glm::ivec2 at = CellCorner(i);
+        RasteriseIcon(icons_[i].second, kCellSize, at.x, at.y, width_, rgba);
       }
     });
   });

@@ -13,9 +13,9 @@ namespace engine {
 
 struct IconShape;
 
-/// Procedural icons rasterised once into one RGBA texture, on first use of its pixels (or read
-/// from the atlas cache, see AtlasCache) (premultiplied edges are not used:
-/// colours are straight, alpha is coverage). Each icon is a list of flat-coloured shapes
+/// Procedural icons rasterised once into one RGBA texture when its pixels are first asked for,
+/// or read from the AtlasCache (premultiplied edges are not used: colours are straight, alpha is
+/// coverage). Each icon is a list of flat-coloured shapes
 /// (circles, ellipses, rings, arcs, rounded rectangles, thick lines and polygons) in a 100 x 100
 /// box, y down, read from a JSON file:
 ///
@@ -57,6 +57,9 @@ public:
   int height() const { return height_; }
 
 private:
+  /// Top-left pixel of the icon's cell, the icons filling rows of kColumns in file order.
+  static glm::ivec2 CellCorner(std::size_t icon);
+
   std::vector<std::pair<std::string, std::vector<IconShape>>> icons_;
   std::map<std::string, glm::vec4, std::less<>> uv_;
   std::string atlasName_;
