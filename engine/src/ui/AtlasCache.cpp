@@ -27,10 +27,27 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 33);
 }
 
+std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, std::uint64_t seed = 0) {
+  // Eight bytes a step: the chain is one xor and one multiply long, so 4 MB hash in about a
+  // millisecond.
+  std::uint64_t h = Mix(seed ^ (bytes.size() * kMultiplier));
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ Mix(word)) * kMultiplier;
+  }
+  std::uint64_t tail = 0;
+  if (left > 0) std::memcpy(&tail, p, left);
+  h = (h ^ Mix(tail ^ left)) * kMultiplier;
+  return Mix(h);
+}
+
 // What a cache file starts with. Fields are in the machine's byte order: a file from a machine
 // of the other order reads as stale and is rebuilt.
 constexpr std::array<char, 8> kMagic = {'M', 'N', 'G', 'A', 'T', 'L', 'A', 'S'};
-// Raised whenever the layout of the file or the way atlases are rendered changes.
+// Raised whenever the layout of the file changes (a new way of drawing comes with a new build).
 constexpr std::uint32_t kFormatVersion = 1;
 
 struct Header {
@@ -182,22 +199,6 @@ AtlasKey& AtlasKey::Add(std::span<const std::uint8_t> bytes) {
   return *this;
 }
 
-std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
-  // Eight bytes a step: the chain is one xor and one multiply long, so 4 MB hash in about a
-  // millisecond.
-  std::uint64_t h = Mix(seed ^ (bytes.size() * kMultiplier));
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ Mix(word)) * kMultiplier;
-  }
-  std::uint64_t tail = 0;
-  if (left > 0) std::memcpy(&tail, p, left);
-  h = (h ^ Mix(tail ^ left)) * kMultiplier;
-  return Mix(h);
-}
 
 std::optional<std::filesystem::path> AtlasCache::Directory() {
   DirectoryChoice& choice = Choice();

@@ -30,9 +30,6 @@ private:
   std::uint64_t hash_ = 0x6A09E667F3BCC908ull;
 };
 
-/// Hashes bytes the way the cache checks a file's pixels.
-std::uint64_t HashBytes(std::span<const std::uint8_t> bytes, std::uint64_t seed = 0);
-
 /// Atlases kept between runs, one file each, in the user's cache folder: a start reads an atlas
 /// in a millisecond where building it costs a few hundred milliseconds of CPU.
 ///
