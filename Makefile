@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST = ctest --preset $(1) -j $(JOBS)
 
-.PHONY: play test bench setup release asan
+.PHONY: play test bench fuzz setup release asan
 
 setup:
 	@./tools/setup.sh
@@ -25,3 +25,10 @@ test: release asan
 bench: release
 	@cmake --build --preset release --target benches
 	@./tools/bench.sh build/release/bench
+
+# Each fuzz target for FUZZ_SECONDS (default 40) seconds; clang is installed only for this.
+fuzz:
+	@./tools/setup.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@./tools/fuzz.sh build/fuzz
