@@ -1,5 +1,6 @@
 // Cost of the frame loop per behaviour, next to the floor a hand-written loop of virtual calls
-// sets: 10,000 active behaviours with an empty Update.
+// sets: 10,000 active behaviours with an empty Update. Also the cost of stopping routines when
+// many objects, each running one, are deactivated together.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,9 +59,38 @@ void EmptyFrame(benchmark::State& state) {
   engine::Application::Reset();
 }
 
+// One endless routine per object; deactivating the object stops it.
+class Looper : public engine::Behaviour {
+public:
+  engine::Routine Loop() {
+    while (true) co_await engine::NextFrame();
+  }
+};
+
+// Deactivates N objects that each run a routine: the cost must grow with N, not with N squared.
+void StopRoutinesOfObjects(benchmark::State& state) {
+  engine::Application::Reset();
+  const auto count = static_cast<std::size_t>(state.range(0));
+  std::vector<Looper*> loopers;
+  for (std::size_t i = 0; i < count; ++i)
+    loopers.push_back(&engine::GameObject::Create("Looper").AddComponent<Looper>());
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (Looper* l : loopers) {
+      l->gameObject().SetActive(true);
+      l->StartCoroutine(l->Loop());
+    }
+    engine::Application::Step(0.001f);  // the routines run a frame, as in a game
+    state.ResumeTiming();
+    for (Looper* l : loopers) l->gameObject().SetActive(false);
+  }
+  engine::Application::Reset();
+}
+
 BENCHMARK(FrameWithBehaviours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StopRoutinesOfObjects)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's per-behaviour figure so the ratio can be printed under the table.
 class RatioReporter : public benchmark::ConsoleReporter {

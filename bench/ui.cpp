@@ -15,10 +15,28 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace engine;
+
+// The UI's own work per iteration, printed next to the time: layout passes, rects worked out
+// again and text labels laid out again.
+class WorkCounter {
+public:
+  WorkCounter() : start_(UiSystem::workCounts()) {}
+  void Report(benchmark::State& state) const {
+    const UiWorkCounts end = UiSystem::workCounts();
+    const auto perFrame = [](std::uint64_t n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state.counters["layouts"] = perFrame(end.layoutPasses - start_.layoutPasses);
+    state.counters["rects"] = perFrame(end.rectsPlaced - start_.rectsPlaced);
+    state.counters["texts"] = perFrame(end.textLayouts - start_.textLayouts);
+  }
+
+private:
+  UiWorkCounts start_;
+};
 
 RectTransform& Rect(Transform& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   auto& go = GameObject::Create("Element", &parent);
@@ -31,7 +49,8 @@ RectTransform& Rect(Transform& parent, glm::vec2 anchor, glm::vec2 position, glm
 
 // A busy park screen: a HUD of buttons, each a rounded panel with an icon and a price label, a
 // joystick, and price labels with countdown bars over pens in the world.
-void BuildPark(int buttons, int worldLabels) {
+std::vector<Text*> BuildPark(int buttons, int worldLabels) {
+  std::vector<Text*> labels;
   Application::Reset();
   Screen::SetSize(1080, 2340);
   auto& hud = GameObject::Create("Hud");
@@ -49,6 +68,7 @@ void BuildPark(int buttons, int worldLabels) {
     label.text = std::to_string(1250 * (i + 1));
     label.fontSize = 40.0f;
     label.effect = TextEffect::Outline;
+    labels.push_back(&label);
   }
   auto& stick = Rect(hud.transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
   stick.Stretch();
@@ -77,40 +97,55 @@ void BuildPark(int buttons, int worldLabels) {
     view.projection = glm::perspective(glm::radians(45.0f), 1080.0f / 2340.0f, 0.1f, 200.0f);
     return true;
   });
+  return labels;
 }
 
 // One frame of the UI's own work: layout, hit testing of a held, moving pointer, joystick.
 void BM_UiFrame(benchmark::State& state) {
   BuildPark(static_cast<int>(state.range(0)), 40);
   Input::InjectPointer({500, 1800}, true);
+  Application::Step(1.0f / 60.0f);
   float x = 500;
+  const WorkCounter counter;
   for (auto _ : state) {
     x = x > 700 ? 500 : x + 3;
     Input::InjectPointerMove({x, 1800});
     Application::Step(1.0f / 60.0f);
   }
+  counter.Report(state);
   Application::Reset();
 }
 BENCHMARK(BM_UiFrame)->Arg(20)->Arg(60)->Unit(benchmark::kMicrosecond);
 
-// Building and submitting every sprite (text glyphs included) to a headless renderer.
+// The end of a frame: laying out and submitting every sprite (text glyphs included) to a
+// headless renderer. With the second argument 1 every HUD label's string changes each frame;
+// with 0 nothing does.
 void BM_UiSubmit(benchmark::State& state) {
-  BuildPark(static_cast<int>(state.range(0)), 40);
+  const std::vector<Text*> labels = BuildPark(static_cast<int>(state.range(0)), 40);
+  const bool changing = state.range(1) != 0;
   Renderer renderer;
   renderer.Init(true);
   FrameParams params;
   params.viewportSize = {1080, 2340};
   std::size_t sprites = 0;
+  int frame = 0;
+  const WorkCounter counter;
   for (auto _ : state) {
+    if (changing) {
+      ++frame;
+      for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->SetText(std::to_string(1250 * (i + 1) + frame % 2));
+    }
+    UiSystem::Layout();
     renderer.BeginFrame(params);
     UiSystem::Submit(renderer);
     renderer.EndFrame();
     sprites = UiSystem::lastSprites().size();
   }
+  counter.Report(state);
   state.counters["sprites"] = static_cast<double>(sprites);
   Application::Reset();
 }
-BENCHMARK(BM_UiSubmit)->Arg(20)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiSubmit)->ArgsProduct({{20, 60}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include <fmt/ranges.h>
 
 #include "engine/anim/SmoothDamp.hpp"
 #include "engine/core/Debug.hpp"
@@ -16,6 +19,13 @@ const char* TypeName(AnimatorParameterType type) {
     if (value == type) return name;
   return "?";
 }
+
+// Frame lengths summed in floats fall a hair short of an authored time; ten microseconds are no
+// frame.
+constexpr float kTimeSlack = 1e-5f;
+
+// For messages about a name that is not a clip.
+std::string ClipList() { return fmt::format("{}", fmt::join(Animator::kClipNames, ", ")); }
 
 bool KnownClip(std::string_view clip) {
   return std::find(std::begin(Animator::kClipNames), std::end(Animator::kClipNames), clip) !=
@@ -114,11 +124,37 @@ void Animator::ResetTrigger(std::string_view name) {
 
 void Animator::Awake() {
   if (!KnownClip(defaultClip)) {
-    Debug::LogError("Animator on '{}': defaultClip '{}' is not a clip (Idle, Walk, Run, Jump, Sit, "
-                    "Spin, Wave, Happy); using Idle", name(), defaultClip);
+    Debug::LogError("Animator on '{}': defaultClip '{}' is not a clip ({}); using Idle", name(), defaultClip,
+                    ClipList());
     defaultClip = "Idle";
   }
+  if (!std::isfinite(defaultTransition) || defaultTransition < 0.0f) {
+    Debug::LogError("Animator on '{}': defaultTransition {} is not 0 or more seconds; using 0", name(),
+                    defaultTransition);
+    defaultTransition = 0.0f;
+  }
   currentClip_ = defaultClip;
+  ruleChoice_ = defaultClip;
+}
+
+void Animator::CrossFade(std::string_view clip, float fadeSeconds, float playSeconds) {
+  if (!KnownClip(clip)) {
+    Debug::LogError("Animator on '{}': CrossFade to '{}', which is not a clip ({}); ignored", name(), clip,
+                    ClipList());
+    return;
+  }
+  const auto seconds = [](float s) { return std::isfinite(s) && s >= 0.0f; };
+  if (!seconds(fadeSeconds) || !seconds(playSeconds)) {
+    Debug::LogError("Animator on '{}': CrossFade to '{}' over {} s, playing {} s (expected 0 or more seconds "
+                    "for both); ignored", name(), clip, fadeSeconds, playSeconds);
+    return;
+  }
+  requested_ = FadeRequest{std::string(clip), fadeSeconds, playSeconds};
+}
+
+float Animator::currentWeight() const {
+  if (fadingClip_.empty() || fadeSeconds_ <= 0.0f) return 1.0f;
+  return std::clamp(fadeElapsed_ / fadeSeconds_, 0.0f, 1.0f);
 }
 
 void Animator::CheckRules() {
@@ -126,8 +162,8 @@ void Animator::CheckRules() {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     const AnimatorClipRule& r = clips[i];
     if (!KnownClip(r.clip))
-      Debug::LogError("Animator on '{}': clips[{}] plays '{}', which is not a clip (Idle, Walk, Run, "
-                      "Jump, Sit, Spin, Wave, Happy); the rule is left out", name(), i, r.clip);
+      Debug::LogError("Animator on '{}': clips[{}] plays '{}', which is not a clip ({}); the rule is left out",
+                      name(), i, r.clip, ClipList());
     else if (!Lookup(r.parameter))
       Debug::LogError("Animator on '{}': clips[{}] reads '{}', which is not a parameter of this "
                       "animator; the rule is left out", name(), i, r.parameter);
@@ -148,34 +184,95 @@ bool Animator::Holds(const AnimatorClipRule& rule, const Value& v) {
   return false;
 }
 
-void Animator::Play(const std::string& clip) {
+float Animator::TransitionOf(const AnimatorClipRule& rule) const {
+  return rule.transition >= 0.0f ? rule.transition : defaultTransition;
+}
+
+void Animator::Play(const std::string& clip, float transition) {
   if (clip == currentClip_) return;
+  if (clip == fadingClip_ && transition > 0.0f) return TurnFadeRound(transition);
+  StartClip(clip, transition);
+}
+
+void Animator::TurnFadeRound(float transition) {
+  // The clip fading out comes back from the share it still has, so the pose does not jump.
+  const float returning = 1.0f - currentWeight();
+  std::swap(currentClip_, fadingClip_);
+  std::swap(clipTime_, fadingTime_);
+  fadeSeconds_ = transition;
+  fadeElapsed_ = returning * transition;
+}
+
+void Animator::StartClip(const std::string& clip, float transition) {
+  if (transition > 0.0f) {
+    // Mid-fade, the clip that weighs more fades out: the pose jumps by less than half a blend.
+    if (fadingClip_.empty() || currentWeight() >= 0.5f) {
+      fadingClip_ = currentClip_;
+      fadingTime_ = clipTime_;
+    }
+    fadeElapsed_ = 0.0f;
+    fadeSeconds_ = transition;
+  } else {
+    fadingClip_.clear();
+  }
   currentClip_ = clip;
   clipTime_ = 0.0f;
+}
+
+void Animator::StartOneShot(const std::string& clip, float transition, float seconds) {
+  StartClip(clip, transition);
+  oneShotLeft_ = seconds;
+}
+
+void Animator::AdvanceFade(float dt) {
+  clipTime_ += dt;
+  if (fadingClip_.empty()) return;
+  fadingTime_ += dt;
+  fadeElapsed_ += dt;
+  if (fadeElapsed_ + kTimeSlack >= fadeSeconds_) fadingClip_.clear();
 }
 
 void Animator::LateUpdate() {
   if (ruleUsable_.size() != clips.size()) CheckRules();
   const float dt = Time::deltaTime();
-  clipTime_ += dt;
+  AdvanceFade(dt);
+  const bool wasHolding = oneShotLeft_ > kTimeSlack;
   oneShotLeft_ -= dt;
-  // While a one-shot plays only another trigger can take over.
-  const bool holding = oneShotLeft_ > 0.0f;
+  const bool ended = wasHolding && oneShotLeft_ <= kTimeSlack;
+  const std::string endedClip = ended ? currentClip_ : std::string();
+  const bool asked = requested_.has_value();
+  if (asked) {
+    StartOneShot(requested_->clip, requested_->fadeSeconds, requested_->playSeconds);
+    requested_.reset();
+  }
+  // While a one-shot plays only another trigger can take over; a clip asked for by code stays
+  // even when the one-shot before it has just ended.
+  ChooseClip(oneShotLeft_ > kTimeSlack, ended && !asked, dt);
+  if (ended) {
+    onClipEnded.Invoke(endedClip);
+    onOneShotEnded.Invoke();
+  }
+}
+
+void Animator::ChooseClip(bool holding, bool oneShotEnded, float dt) {
   for (std::size_t i = 0; i < clips.size(); ++i) {
     Value* v = ruleUsable_[i] ? Lookup(clips[i].parameter) : nullptr;
     if (!v || (holding && v->type != AnimatorParameterType::Trigger) || !Holds(clips[i], *v)) continue;
     if (v->type == AnimatorParameterType::Trigger) {
       // A one-shot starts over even when the same clip is already playing (a second jump).
       v->number = 0.0f;
-      currentClip_ = clips[i].clip;
-      clipTime_ = 0.0f;
-      oneShotLeft_ = std::max(clips[i].duration, dt);
+      StartOneShot(clips[i].clip, TransitionOf(clips[i]), std::max(clips[i].duration, dt));
       return;
     }
-    Play(clips[i].clip);
-    return;
+    return FollowRules(clips[i].clip, TransitionOf(clips[i]), oneShotEnded);
   }
-  if (!holding) Play(defaultClip);
+  if (!holding) FollowRules(defaultClip, defaultTransition, oneShotEnded);
+}
+
+void Animator::FollowRules(const std::string& chosen, float transition, bool oneShotEnded) {
+  // A clip set by CrossFade stays until the choice changes; an ended one-shot gives way at once.
+  if (chosen != ruleChoice_ || oneShotEnded) Play(chosen, transition);
+  ruleChoice_ = chosen;
 }
 
 }  // namespace engine

@@ -72,13 +72,21 @@ void FieldTraits<AnimatorParameter>::Load(AnimatorParameter& dst, const nlohmann
 void FieldTraits<AnimatorClipRule>::Load(AnimatorClipRule& dst, const nlohmann::json& j,
                                          FieldLoadContext& ctx) {
   constexpr const char* kShape =
-      R"({"clip": "Walk", "parameter": "Speed", "condition": "Greater", "threshold": 0.1, "duration": 0.6})";
+      R"({"clip": "Walk", "parameter": "Speed", "condition": "Greater", "threshold": 0.1, "duration": 0.6, )"
+      R"("transition": 0.2})";
   if (!j.is_object()) return ctx.Fail(kShape);
-  if (!OnlyKeys(j, {"clip", "parameter", "condition", "threshold", "duration"}, kShape, ctx)) return;
+  if (!OnlyKeys(j, {"clip", "parameter", "condition", "threshold", "duration", "transition"}, kShape, ctx))
+    return;
   if (!ReadKey(j, "clip", dst.clip, ctx, true) || !ReadKey(j, "parameter", dst.parameter, ctx, true) ||
       !ReadKey(j, "condition", dst.condition, ctx, false) ||
       !ReadKey(j, "threshold", dst.threshold, ctx, false) || !ReadKey(j, "duration", dst.duration, ctx, false))
     return;
+  if (!ReadKey(j, "transition", dst.transition, ctx, false)) return;
+  if (j.contains("transition") && dst.transition < 0.0f) {
+    ctx.PushKey("transition");
+    ctx.Fail("0 or more seconds");
+    ctx.Pop();
+  }
 }
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
+#include "scene/CallbackGuard.hpp"
+#include "scene/CoroutineScheduler.hpp"
 #include "scene/Lifecycle.hpp"
 #include "scene/SceneStore.hpp"
-#include "time/CoroutineScheduler.hpp"
 #include "time/TimeState.hpp"
 
 namespace engine {
@@ -27,9 +28,11 @@ AppState& State() {
 
 template <class F>
 void ForEachModule(F&& f) {
-  // A hook may register a module (first use of physics, say): iterate a copy.
+  // A hook may register a module (first use of physics, say): iterate a copy. The guard is a last
+  // line for user code a module calls outside the engine's own guarded callbacks (a tween's
+  // setter, say): a stale reference there ends that module's phase for this frame, not the game.
   const auto modules = Modules::All();
-  for (EngineModule* m : modules) f(*m);
+  for (EngineModule* m : modules) CallbackGuard::RunForCurrent([&] { f(*m); });
 }
 
 }  // namespace
@@ -40,6 +43,7 @@ void Application::Step(float frameSeconds) {
   auto& life = Lifecycle::Get();
   Lifecycle::CallbackScope scope;
 
+  t.inFrame = true;
   t.frameCount += 1;
   t.unscaledDeltaTime = frameSeconds;
   t.unscaledTime += frameSeconds;
@@ -70,6 +74,7 @@ void Application::Step(float frameSeconds) {
   life.ProcessDestroyQueue();
   life.CompactHookLists();
   ForEachModule([](EngineModule& m) { m.EndFrame(); });
+  t.inFrame = false;
 }
 
 void Application::Advance(float seconds, float frameSeconds) {
@@ -92,7 +97,7 @@ void Application::Quit() {
     std::vector<Component*> all;
     for (auto* c : root->GetComponentsInChildren<Component>(true)) all.push_back(c);
     for (Component* c : all)
-      if (c->IsAlive()) c->OnApplicationQuit();
+      if (c->IsAlive()) CallbackGuard::Run(c, [c] { c->OnApplicationQuit(); });
   }
 }
 

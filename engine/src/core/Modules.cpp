@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/EngineModule.hpp"
 #include "engine/core/Screen.hpp"
@@ -17,8 +18,8 @@ ModuleState& State() {
 }
 
 struct ScreenState {
-  int width = 1248;
-  int height = 2688;
+  int width = static_cast<int>(Screen::kReferenceSize.x);
+  int height = static_cast<int>(Screen::kReferenceSize.y);
 };
 
 ScreenState& ScreenSize() {
@@ -51,6 +52,20 @@ int Screen::height() { return ScreenSize().height; }
 void Screen::SetSize(int width, int height) {
   ScreenSize().width = std::max(1, width);
   ScreenSize().height = std::max(1, height);
+}
+
+float Screen::ScaleFor(glm::vec2 screenSize, glm::vec2 reference, float match) {
+  if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f))
+    return 1.0f;
+  // Blending the logarithms keeps a 2x wider screen and a 2x taller one symmetric around 0.5.
+  const float t = std::clamp(match, 0.0f, 1.0f);
+  const float logWidth = std::log2(screenSize.x / reference.x);
+  const float logHeight = std::log2(screenSize.y / reference.y);
+  return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+float Screen::referenceScale() {
+  return ScaleFor({static_cast<float>(width()), static_cast<float>(height())}, kReferenceSize, 0.5f);
 }
 
 }  // namespace engine

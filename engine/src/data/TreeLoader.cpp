@@ -1,6 +1,7 @@
 #include "data/TreeLoader.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/JsonFile.hpp"
 #include "data/TemplateCache.hpp"
@@ -29,6 +30,18 @@ std::string FieldNames(const ComponentType& type) {
   return out.empty() ? "none" : out;
 }
 
+// Object entries in an array of them, children included; what is not an object entry counts nothing.
+std::size_t CountEntries(const json& objects) {
+  if (!objects.is_array()) return 0;
+  std::size_t count = 0;
+  for (const json& entry : objects) {
+    if (!entry.is_object()) continue;
+    ++count;
+    if (auto children = entry.find("children"); children != entry.end()) count += CountEntries(*children);
+  }
+  return count;
+}
+
 int TreeDepth(const GameObject& object) {
   int deepest = 0;
   const Transform& t = object.transform();
@@ -42,7 +55,8 @@ using CopiedPairs = std::vector<std::pair<const Component*, Component*>>;
 // A dormant copy: nothing wakes, since the tree it joins is not live yet. Fields are copied once
 // the whole tree exists, so references inside the template land on their copies.
 GameObject& CopyDormant(const GameObject& source, Transform* parent, std::unique_ptr<GameObject>* owned,
-                        CopyContext& ctx, CopiedPairs& pairs) {
+                        CopyContext& ctx, CopiedPairs& pairs, int& objectsMade) {
+  ++objectsMade;
   GameObject* copy = nullptr;
   if (parent) {
     copy = &GameObject::Create(source.name(), parent);
@@ -66,32 +80,52 @@ GameObject& CopyDormant(const GameObject& source, Transform* parent, std::unique
     pairs.emplace_back(c.get(), &added);
   }
   for (std::size_t i = 0; i < from.childCount(); ++i)
-    CopyDormant(from.GetChild(i).gameObject(), &to, nullptr, ctx, pairs);
+    CopyDormant(from.GetChild(i).gameObject(), &to, nullptr, ctx, pairs, objectsMade);
   return *copy;
 }
 
 }  // namespace
 
 std::unique_ptr<GameObject> TreeLoader::BuildScene(std::string holderName) {
-  auto holder = GameObject::CreateTemplate(std::move(holderName));
+  if (!BeginScene(std::move(holderName))) return nullptr;
+  BuildSome(std::numeric_limits<int>::max());
+  return FinishScene();
+}
+
+bool TreeLoader::BeginScene(std::string holderName) {
+  holder_ = GameObject::CreateTemplate(std::move(holderName));
   // Inactive so that copying the holder into a scene wakes nothing before the roots are placed.
-  holder->SetActive(false);
+  holder_->SetActive(false);
   if (!document_.is_object()) {
     Fail(R"(a scene: {"objects": [...]})");
-    return nullptr;
+    return false;
   }
-  if (!CheckKeys(document_, {"objects"}, "a scene file")) return nullptr;
-  ForEachInArray(document_, "objects", "an array of objects", [&](const json& object) {
-    ReadObject(object, &holder->transform(), nullptr, 1);
-  });
-  if (!failed()) ResolveDeferred();
-  if (failed()) return nullptr;
-  return holder;
+  if (!CheckKeys(document_, {"objects"}, "a scene file")) return false;
+  if (auto objects = document_.find("objects"); objects != document_.end()) entryCount_ = CountEntries(*objects);
+  LineUpEntries(document_, "objects", &holder_->transform(), 1);
+  return !failed();
+}
+
+bool TreeLoader::BuildSome(int objectBudget) {
+  const int madeBefore = objectsMade_;
+  while (!pending_.empty() && !failed() && objectsMade_ - madeBefore < objectBudget) {
+    PendingEntry next = std::move(pending_.back());
+    pending_.pop_back();
+    ReadPending(std::move(next));
+  }
+  return pending_.empty() || failed();
+}
+
+std::unique_ptr<GameObject> TreeLoader::FinishScene() {
+  if (!failed() && pending_.empty()) ResolveDeferred();
+  if (failed() || !pending_.empty()) return nullptr;
+  return std::move(holder_);
 }
 
 std::unique_ptr<GameObject> TreeLoader::BuildTemplate() {
   std::unique_ptr<GameObject> root;
   ReadObject(document_, nullptr, &root, 1);
+  BuildSome(std::numeric_limits<int>::max());
   if (!failed()) ResolveDeferred();
   if (failed()) return nullptr;
   return root;
@@ -215,14 +249,37 @@ void TreeLoader::ReadObject(const json& j, Transform* parent, std::unique_ptr<Ga
     *owned = GameObject::CreateTemplate(name->get<std::string>());
     object = owned->get();
   }
+  ++objectsMade_;
   if (level == 1) roots_.push_back(object);
   ReadObjectHeader(j, *object);
   if (failed()) return;
   ForEachInArray(j, "components", "an array of components",
                  [&](const json& component) { ReadComponent(component, *object); });
-  ForEachInArray(j, "children", "an array of objects", [&](const json& child) {
-    ReadObject(child, &object->transform(), nullptr, level + 1);
-  });
+  if (!failed()) LineUpEntries(j, "children", &object->transform(), level + 1);
+}
+
+void TreeLoader::LineUpEntries(const json& parent, std::string_view key, Transform* into, int level) {
+  auto it = parent.find(key);
+  if (it == parent.end()) return;
+  PushKey(key);
+  if (!it->is_array()) {
+    Fail("an array of objects");
+  } else {
+    // Pushed last to first, so the first entry is read next and objects are made in file order.
+    for (std::size_t i = it->size(); i-- > 0;) {
+      PushIndex(i);
+      pending_.push_back({&(*it)[i], into, level, path_});
+      Pop();
+    }
+  }
+  Pop();
+}
+
+void TreeLoader::ReadPending(PendingEntry entry) {
+  path_ = std::move(entry.path);
+  ++entriesRead_;
+  ReadObject(*entry.json, entry.parent, nullptr, entry.level);
+  path_.clear();
 }
 
 void TreeLoader::ReadTemplateInstance(const json& j, Transform* parent, std::unique_ptr<GameObject>* owned,
@@ -250,7 +307,7 @@ void TreeLoader::ReadTemplateInstance(const json& j, Transform* parent, std::uni
   }
   CopyContext ctx;
   CopiedPairs pairs;
-  GameObject& object = CopyDormant(*original, parent, owned, ctx, pairs);
+  GameObject& object = CopyDormant(*original, parent, owned, ctx, pairs, objectsMade_);
   for (auto& [source, target] : pairs)
     for (const FieldInfo& field : source->type().fields) field.copy(*target, *source, ctx);
   if (auto name = j.find("name"); name != j.end()) object.SetName(name->get<std::string>());

@@ -1,7 +1,6 @@
 #include "engine/input/Input.hpp"
 
 #include "input/InputModule.hpp"
-#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -42,6 +41,7 @@ void InputModule::BeginFrame() {
   frame_.held = pendingHeld_;
   frame_.down = pendingDown_;
   frame_.up = pendingUp_;
+  if (frame_.down) frame_.pressConsumed = false;
   frame_.keys = pendingKeys_;
   frame_.keysDown = pendingKeysDown_;
   frame_.keysUp = pendingKeysUp_;
@@ -55,6 +55,8 @@ bool Input::pointerHeld() { return Frame().held; }
 bool Input::pointerDown() { return Frame().down; }
 bool Input::pointerUp() { return Frame().up; }
 glm::vec2 Input::pointerPressPosition() { return Frame().pressPosition; }
+bool Input::pointerPressConsumed() { return Frame().pressConsumed; }
+void Input::ConsumePointerPress() { InputModule::Get().ConsumePress(); }
 
 bool Input::GetKey(Key key) { return Bit(key) < InputModule::kKeyCount && Frame().keys[Bit(key)]; }
 bool Input::GetKeyDown(Key key) {

@@ -4,7 +4,6 @@
 #include <bitset>
 
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "engine/input/Keys.hpp"
 
 namespace engine {
@@ -31,9 +30,11 @@ public:
     bool held = false;
     bool down = false;
     bool up = false;
+    bool pressConsumed = false;
     std::bitset<kKeyCount> keys, keysDown, keysUp;
   };
   const FrameState& frame() const { return frame_; }
+  void ConsumePress() { frame_.pressConsumed = true; }
 
 private:
   FrameState frame_;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "scene/CallbackGuard.hpp"
 #include "scene/Lifecycle.hpp"
 #include "engine/core/EngineModule.hpp"
 
@@ -170,11 +171,13 @@ void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
   for (Component* c : receivers_) {
     if (!StillPaired(e)) return;
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (e.enter) {
-      c->OnTriggerEnter(other);
-    } else {
-      c->OnTriggerExit(other);
-    }
+    CallbackGuard::Run(c, [&] {
+      if (e.enter) {
+        c->OnTriggerEnter(other);
+      } else {
+        c->OnTriggerExit(other);
+      }
+    });
   }
 }
 

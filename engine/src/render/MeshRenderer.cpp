@@ -100,8 +100,15 @@ void MeshRenderer::ResetPose() { pose_.clear(); }
 
 void MeshRenderer::Submit(RenderFrame& frame) {
   if (!model_) return;
-  if (const Animator* animator = animator_.get(); animator && animator->enabled())
-    SetClip(ClipNamed(animator->currentClip()), animator->clipTime());
+  if (const Animator* animator = animator_.get(); animator && animator->enabled()) {
+    if (animator->fadingClip().empty()) {
+      SetClip(ClipNamed(animator->currentClip()), animator->clipTime());
+    } else {
+      ModelLibrary::PoseBlend(*model_, ClipNamed(animator->fadingClip()), animator->fadingClipTime(),
+                              ClipNamed(animator->currentClip()), animator->clipTime(),
+                              animator->currentWeight(), pose_);
+    }
+  }
   const std::span<const MeshHandle> meshes = frame.module.ModelMeshes(*model_);
   const glm::mat4 world = transform().localToWorldMatrix();
   const bool posed = pose_.size() == meshes.size();

@@ -371,4 +371,28 @@ void ModelLibrary::Pose(const Model& model, Clip clip, float timeSeconds,
   Compose(model, local, outPartMatrices);
 }
 
+void ModelLibrary::Blend(std::span<const PartPose> from, std::span<const PartPose> to, float weight,
+                         std::vector<PartPose>& out) {
+  out.assign(to.begin(), to.end());
+  if (from.size() != to.size()) {
+    Debug::LogError("ModelLibrary::Blend: {} poses against {}; the second is given", from.size(), to.size());
+    return;
+  }
+  const float w = std::clamp(weight, 0.0f, 1.0f);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i].translation = glm::mix(from[i].translation, to[i].translation, w);
+    out[i].rotation = glm::slerp(from[i].rotation, to[i].rotation, w);
+  }
+}
+
+void ModelLibrary::PoseBlend(const Model& model, Clip from, float fromSeconds, Clip to, float toSeconds,
+                             float weight, std::vector<glm::mat4>& outPartMatrices) {
+  // Scratch buffers shared by every call, as in Pose: main thread only.
+  static std::vector<PartPose> fromPose, toPose, blended;
+  LocalPose(model, from, fromSeconds, fromPose);
+  LocalPose(model, to, toSeconds, toPose);
+  Blend(fromPose, toPose, weight, blended);
+  Compose(model, blended, outPartMatrices);
+}
+
 }  // namespace engine

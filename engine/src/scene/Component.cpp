@@ -1,9 +1,8 @@
 #include "engine/scene/Component.hpp"
 
-#include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "scene/Lifecycle.hpp"
-#include "time/CoroutineScheduler.hpp"
+#include "scene/CoroutineScheduler.hpp"
 
 namespace engine {
 
@@ -31,10 +30,5 @@ Coroutine Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(Coroutine coroutine) { CoroutineScheduler::Get().Stop(*this, coroutine); }
 void Component::StopAllCoroutines() { CoroutineScheduler::Get().StopAll(*this); }
-
-void AbortNullRef(const char* typeName) {
-  Debug::LogError("A null or destroyed reference of type {} was dereferenced", typeName);
-  std::abort();
-}
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/time/Time.hpp"
-#include "time/CoroutineScheduler.hpp"
+#include "scene/CallbackGuard.hpp"
+#include "scene/CoroutineScheduler.hpp"
 
 namespace engine {
 namespace {
@@ -71,7 +72,7 @@ void Lifecycle::RunPendingStarts() {
     Component* c = pendingStarts_[i].get();
     if (!c || c->started_ || !c->running_) continue;
     c->started_ = true;
-    c->Start();
+    CallbackGuard::Run(c, [c] { c->Start(); });
     // Joining the hook lists only now spares the frame loop a per-call "has it started" test.
     if (c->IsAlive() && c->running_) AddToHooks(*c);
   }
@@ -83,9 +84,10 @@ namespace {
 
 template <class Call>
 void RunList(const std::vector<Component*>& list, Call call) {
+  Lifecycle::CallbackScope keep;
   const std::size_t count = list.size();  // components enabled meanwhile join next frame
   for (std::size_t i = 0; i < count; ++i) {
-    if (Component* c = list[i]) call(*c);
+    if (Component* c = list[i]) CallbackGuard::RunKept(c, [&] { call(*c); });
   }
 }
 
@@ -104,7 +106,7 @@ void Lifecycle::Enable(Component& c) {
   if (c.running_ || c.destroying_ || !c.IsAlive()) return;
   c.running_ = true;
   if (c.started_) AddToHooks(c);
-  c.OnEnable();
+  CallbackGuard::Run(&c, [&c] { c.OnEnable(); });
   if (!c.started_ && c.running_) pendingStarts_.emplace_back(&c);
 }
 
@@ -112,7 +114,7 @@ void Lifecycle::Disable(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
   RemoveFromHooks(c);
-  c.OnDisable();
+  CallbackGuard::Run(&c, [&c] { c.OnDisable(); });
 }
 
 void Lifecycle::AwakeAndEnable(Component& c) {
@@ -120,7 +122,7 @@ void Lifecycle::AwakeAndEnable(Component& c) {
   if (!o.activeInHierarchy_ || !c.IsAlive() || c.destroying_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    CallbackGuard::Run(&c, [&c] { c.Awake(); });
   }
   if (c.selfEnabled_ && o.activeInHierarchy_ && c.IsAlive()) Enable(c);
 }
@@ -210,7 +212,7 @@ void Lifecycle::DestroyObject(GameObject& object) {
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
       c->destroying_ = true;
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_) CallbackGuard::Run(c.get(), [&c] { c->OnDestroy(); });
     }
   }
   for (GameObject* o : subtree) {
@@ -246,7 +248,7 @@ void Lifecycle::DestroyComponent(Component& component) {
   Disable(component);
   CoroutineScheduler::Get().StopAll(component);
   component.destroying_ = true;
-  if (component.awoken_) component.OnDestroy();
+  if (component.awoken_) CallbackGuard::Run(&component, [&component] { component.OnDestroy(); });
   component.MarkDestroyed();
   auto& comps = component.gameObject_->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &component; });

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "scene/CallbackGuard.hpp"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ void SceneEvent::Invoke() const {
       Debug::LogWarning("Scene event: component '{}' has no bindable method '{}'", b.component, b.method);
       continue;
     }
-    method->second(*found);
+    CallbackGuard::Run(found, [&] { method->second(*found); });
   }
   runtime.Invoke();
 }

@@ -11,6 +11,7 @@ struct TimeState {
   float timeScale = 1.0f;
   long frameCount = 0;
   bool inFixedStep = false;
+  bool inFrame = false;  ///< inside Application::Step: scene changes asked for wait for its end
   double fixedAccumulator = 0.0;
 
   static TimeState& Get();

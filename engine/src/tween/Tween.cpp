@@ -15,6 +15,15 @@ TweenSlot* Resolve(const std::weak_ptr<TweenModule>& module, std::uint32_t index
   return m ? m->Find(index, generation) : nullptr;
 }
 
+// A step's place on its sequence's timeline was fixed when it joined.
+bool RefuseForStep(const TweenSlot& s, const char* what) {
+  if (!s.owned) return false;
+  Debug::LogWarning("{}: the tween is a step of a sequence, whose timeline is already laid out; "
+                    "ignored",
+                    what);
+  return true;
+}
+
 }  // namespace
 
 Tween Tween::SetEase(EaseType ease) const {
@@ -24,7 +33,7 @@ Tween Tween::SetEase(EaseType ease) const {
 
 Tween Tween::SetDelay(float seconds) const {
   TweenSlot* s = Resolve(module_, index_, generation_);
-  if (!s) return *this;
+  if (!s || RefuseForStep(*s, "Tween.SetDelay")) return *this;
   if (!std::isfinite(seconds) || seconds < 0.0f) {
     Debug::LogError("Tween.SetDelay: the delay must be a finite number of seconds >= 0, got {}",
                     seconds);
@@ -39,18 +48,37 @@ Tween Tween::SetDelay(float seconds) const {
 
 Tween Tween::SetLoops(int count, LoopType type) const {
   TweenSlot* s = Resolve(module_, index_, generation_);
-  if (!s) return *this;
+  if (!s || RefuseForStep(*s, "Tween.SetLoops")) return *this;
   if (count == 0 || count < -1) {
     Debug::LogError("Tween.SetLoops: the count must be -1 (endless) or at least 1, got {}", count);
     return *this;
   }
+  if (s->timeline && type == LoopType::Incremental)
+    Debug::LogWarning("Tween.SetLoops: a sequence has no single change to add each loop; it "
+                      "restarts instead");
   s->loops = count;
   s->loopType = type;
   return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) const {
-  if (TweenSlot* s = Resolve(module_, index_, generation_)) s->onComplete = std::move(callback);
+  if (TweenSlot* s = Resolve(module_, index_, generation_)) s->onComplete = ShareCallback(std::move(callback));
+  return *this;
+}
+
+Tween Tween::OnUpdate(std::function<void()> callback) const {
+  if (TweenSlot* s = Resolve(module_, index_, generation_)) s->onUpdate = ShareCallback(std::move(callback));
+  return *this;
+}
+
+Tween Tween::OnStepComplete(std::function<void()> callback) const {
+  if (TweenSlot* s = Resolve(module_, index_, generation_))
+    s->onStepComplete = ShareCallback(std::move(callback));
+  return *this;
+}
+
+Tween Tween::OnKill(std::function<void()> callback) const {
+  if (TweenSlot* s = Resolve(module_, index_, generation_)) s->onKill = ShareCallback(std::move(callback));
   return *this;
 }
 

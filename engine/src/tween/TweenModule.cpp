@@ -4,19 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/time/Time.hpp"
 #include "engine/core/EngineModule.hpp"
+#include "engine/time/Time.hpp"
+#include "scene/CallbackGuard.hpp"
+#include "tween/TweenTiming.hpp"
 
 namespace engine {
-namespace {
-
-// Frame lengths are floats, so a tween of 1 s stepped in 1/60 s frames may sum to a hair under
-// its duration (or delay); this much early counts as on time.
-constexpr double kEndSlack = 1e-6;
-// Keeps the loop index of a tiny-duration endless tween well inside exact double integers.
-constexpr double kMaxLoop = 1e15;
-
-}  // namespace
 
 TweenModule& TweenModule::Get() { return Modules::Obtain<TweenModule>(); }
 
@@ -41,11 +34,42 @@ Tween TweenModule::Add(const Object* target, std::unique_ptr<TweenTrack> track, 
   return Tween(self_, index, s.generation);
 }
 
+Sequence TweenModule::AddSequence(const Object* target) {
+  const Tween tween = Add(target, std::make_unique<EmptyTrack>(), 0.0f);
+  TweenSlot& s = slots_[tween.index_];
+  s.timeline = std::make_unique<SequenceTimeline>();
+  s.ease = EaseType::Linear;
+  return Sequence(tween);
+}
+
+void TweenModule::AdoptStep(const Tween& sequence, const Tween& step, double start) {
+  TweenSlot& s = slots_[step.index_];
+  s.owned = true;
+  s.owner = sequence.index_;
+  SequenceStep entry;
+  entry.index = step.index_;
+  entry.generation = step.generation_;
+  entry.span = s.delayLeft + static_cast<double>(s.duration) * s.loops;
+  TweenSlot& owner = slots_[sequence.index_];
+  owner.timeline->Place(start, std::move(entry));
+  owner.duration = static_cast<float>(owner.timeline->length());
+}
+
 TweenSlot* TweenModule::Find(std::uint32_t index, std::uint32_t generation) {
   if (index >= slots_.size()) return nullptr;
   TweenSlot& s = slots_[index];
   if (!s.used || s.generation != generation || s.dead || !TargetAlive(s)) return nullptr;
   return &s;
+}
+
+TweenSlot* TweenModule::Find(const Tween& tween) {
+  if (tween.module_.lock().get() != this) return nullptr;
+  return Find(tween.index_, tween.generation_);
+}
+
+bool TweenModule::Running(std::uint32_t index) const {
+  const TweenSlot& s = slots_[index];
+  return !s.dead && TargetAlive(s);
 }
 
 void TweenModule::AfterUpdate() {
@@ -55,7 +79,13 @@ void TweenModule::AfterUpdate() {
   const std::size_t count = active_.size();
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t index = active_[k];
-    Advance(index, slots_[index].realtime ? realDt : gameDt);
+    const TweenSlot& s = slots_[index];
+    if (s.owned) continue;  // its sequence drives it
+    const double dt = s.realtime ? realDt : gameDt;
+    // A getter or setter that dereferences a stale reference ends its own tween, not the pass;
+    // the report names the tween's target.
+    const Object* target = TargetAlive(s) ? s.target : nullptr;
+    if (!CallbackGuard::Run(target, [&] { Advance(index, dt); })) Kill(index, false);
   }
   ReleaseDead();
 }
@@ -64,8 +94,9 @@ void TweenModule::Advance(std::uint32_t index, double dt) {
   {
     TweenSlot& s = slots_[index];
     if (s.dead) return;
+    s.advanced = true;
     if (!TargetAlive(s)) {
-      MarkDead(s);
+      End(index);
       return;
     }
     if (s.paused) return;
@@ -79,14 +110,54 @@ void TweenModule::Advance(std::uint32_t index, double dt) {
     }
   }
   // The getter above may have added tweens (moving slots_) or killed this one.
+  if (!Running(index)) {
+    if (!slots_[index].dead) End(index);
+    return;
+  }
   TweenSlot& s = slots_[index];
-  if (s.dead || !TargetAlive(s)) return;
   s.elapsed += dt;
   const Progress p = Locate(s, false);
-  // Dead before the setter runs, so a setter that kills its own tween changes nothing.
-  if (p.finished) MarkDead(s);
-  s.track->Apply(p.eased, p.linear, p.cycles);
-  if (p.finished) RunOnComplete(index);
+  // Dead before the setter runs, so a setter that kills its own tween changes nothing. A
+  // sequence stays alive while it plays, so its callbacks can still kill it.
+  if (p.finished && !s.timeline) MarkDead(s);
+  if (!Show(index, p, true)) return;
+  if (p.finished) Finish(index);
+}
+
+bool TweenModule::Show(std::uint32_t index, const Progress& p, bool live) {
+  bool deadBefore = slots_[index].dead;
+  // Ended by the code it ran (its OnKill has run), or its target went meanwhile.
+  const auto stopped = [&] {
+    const TweenSlot& s = slots_[index];
+    if (!deadBefore && s.dead) return true;
+    if (TargetAlive(s)) return false;
+    End(index);
+    return true;
+  };
+  double doneBefore;
+  {
+    TweenSlot& s = slots_[index];
+    doneBefore = s.loopsDone;
+    s.loopsDone = p.done;
+    if (s.timeline)
+      PlayTimeline(index, p, live);
+    else
+      s.track->Apply(p.eased, p.linear, p.cycles);
+  }
+  if (stopped()) return false;
+  if (TweenSlot& s = slots_[index]; p.finished && s.timeline && !s.owned && !s.dead) {
+    // Played to its end, a sequence now counts as ended, as a tween does before its last value
+    // is set. A step stays active until its own sequence ends.
+    MarkDead(s);
+    deadBefore = true;
+  }
+  Run(slots_[index].onUpdate);
+  if (stopped()) return false;
+  if (live && p.done > doneBefore) {
+    Run(slots_[index].onStepComplete);
+    if (stopped()) return false;
+  }
+  return true;
 }
 
 TweenModule::Progress TweenModule::Locate(const TweenSlot& s, bool atEnd) {
@@ -111,10 +182,15 @@ TweenModule::Progress TweenModule::Locate(const TweenSlot& s, bool atEnd) {
     fraction = 1.0;
     finished = true;
   }
-  const bool backward = s.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0;
+  // A sequence restarts where a tween would add its change again.
+  const LoopType type =
+      s.timeline && s.loopType == LoopType::Incremental ? LoopType::Restart : s.loopType;
+  const bool backward = type == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0;
   const float linear = static_cast<float>(backward ? 1.0 - fraction : fraction);
+  const double done = finished ? (endless ? loop + 1.0 : s.loops) : loop;
   return {Ease::Evaluate(s.ease, linear), linear,
-          s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f, finished};
+          type == LoopType::Incremental ? static_cast<float>(loop) : 0.0f,
+          loop, done, finished};
 }
 
 void TweenModule::Kill(std::uint32_t index, bool complete) {
@@ -122,8 +198,7 @@ void TweenModule::Kill(std::uint32_t index, bool complete) {
     Complete(index);
     return;
   }
-  TweenSlot& s = slots_[index];
-  if (!s.dead) MarkDead(s);
+  if (!slots_[index].dead) End(index);
 }
 
 void TweenModule::KillTarget(const Object& target, bool complete) {
@@ -133,34 +208,78 @@ void TweenModule::KillTarget(const Object& target, bool complete) {
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t index = active_[k];
     const TweenSlot& s = slots_[index];
-    if (!s.dead && s.target == &target && TargetAlive(s)) Kill(index, complete);
+    if (!s.dead && s.target == &target && TargetAlive(s) && !OwnedByTargetOf(s, target))
+      Kill(index, complete);
   }
+}
+
+bool TweenModule::OwnedByTargetOf(const TweenSlot& s, const Object& target) const {
+  // Such a step is ended by its sequence's kill, in the sequence's timeline order.
+  for (const TweenSlot* step = &s; step->owned;) {
+    step = &slots_[step->owner];
+    if (step->target == &target) return true;
+  }
+  return false;
 }
 
 void TweenModule::Complete(std::uint32_t index) {
-  TweenSlot& s = slots_[index];
-  if (s.dead) return;
-  MarkDead(s);
-  if (!TargetAlive(s)) return;
-  TweenTrack* track = s.track.get();
-  if (!s.started) {
-    s.started = true;
-    track->Begin(s.relative);
+  {
+    TweenSlot& s = slots_[index];
+    if (s.dead) return;
+    // A step its sequence has already played to the end has nothing left to complete.
+    if (!TargetAlive(s) || (s.owned && s.loopsDone >= s.loops)) {
+      End(index);
+      return;
+    }
+    if (s.timeline) {
+      s.started = true;
+      CompleteTimeline(index);
+      if (!Running(index)) {
+        if (!slots_[index].dead) End(index);
+        return;
+      }
+    } else {
+      MarkDead(s);
+      if (!s.started) {
+        s.started = true;
+        s.track->Begin(s.relative);
+        if (!TargetAlive(slots_[index])) {
+          End(index);
+          return;
+        }
+      }
+    }
   }
-  const TweenSlot& after = slots_[index];
-  if (!TargetAlive(after)) return;
-  const Progress p = Locate(after, true);
-  track->Apply(p.eased, p.linear, p.cycles);
+  // The timeline is already at its end: showing it there again only sets its loop count.
+  if (Show(index, Locate(slots_[index], true), true)) Finish(index);
+}
+
+void TweenModule::Finish(std::uint32_t index) {
+  TweenSlot& s = slots_[index];
+  if (!s.dead) MarkDead(s);
   RunOnComplete(index);
+  End(index);
+}
+
+void TweenModule::End(std::uint32_t index) {
+  TweenSlot& s = slots_[index];
+  if (!s.dead) MarkDead(s);
+  EndSteps(index);
+  // Moved out: it runs once, whatever ends the tween again from inside it.
+  const TweenCallback onKill = std::move(slots_[index].onKill);
+  slots_[index].onKill = nullptr;
+  Run(onKill);
+}
+
+void TweenModule::Run(const TweenCallback& callback) const {
+  // A copy of the pointer keeps the function alive while it runs, whatever it replaces; a stale
+  // reference in it ends that callback alone, counted as part of what raised it.
+  if (const TweenCallback keep = callback) CallbackGuard::RunForCurrent(*keep);
 }
 
 void TweenModule::RunOnComplete(std::uint32_t index) {
-  TweenSlot& s = slots_[index];
-  if (!s.onComplete || !TargetAlive(s)) return;
-  // Moved out: the callback may add tweens, which can move the slots.
-  const std::function<void()> callback = std::move(s.onComplete);
-  s.onComplete = nullptr;
-  callback();
+  const TweenSlot& s = slots_[index];
+  if (TargetAlive(s)) Run(s.onComplete);
 }
 
 void TweenModule::MarkDead(TweenSlot& s) {
@@ -179,11 +298,10 @@ void TweenModule::ReleaseDead() {
   });
   for (const std::uint32_t index : releasing_) {
     TweenSlot& s = slots_[index];
-    // The track and callback die at the end of this iteration, after the slot is back in the
-    // free list: their destructors run user code that may add tweens.
-    std::unique_ptr<TweenTrack> track = std::move(s.track);
-    std::function<void()> callback = std::move(s.onComplete);
-    const std::uint32_t generation = s.generation + 1;
+    // The old state dies at the end of this iteration, after the slot is back in the free list:
+    // destructors of its track and callbacks run user code that may add tweens.
+    const TweenSlot released = std::move(s);
+    const std::uint32_t generation = released.generation + 1;
     s = TweenSlot{};
     s.generation = generation;
     free_.push_back(index);

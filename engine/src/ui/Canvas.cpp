@@ -1,8 +1,5 @@
 #include "engine/ui/Canvas.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Screen.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "ui/UiModule.hpp"
@@ -16,19 +13,8 @@ void Canvas::Fields(FieldList& f) {
       "metresPerUnit", &Canvas::metresPerUnit);
 }
 
-float Canvas::ScaleFor(glm::vec2 screenSize, glm::vec2 reference, float match) {
-  if (!(reference.x > 0.0f) || !(reference.y > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f))
-    return 1.0f;
-  // Blending the logarithms keeps a 2x wider screen and a 2x taller one symmetric around 0.5.
-  const float t = std::clamp(match, 0.0f, 1.0f);
-  const float logWidth = std::log2(screenSize.x / reference.x);
-  const float logHeight = std::log2(screenSize.y / reference.y);
-  return std::exp2(logWidth + (logHeight - logWidth) * t);
-}
-
 float Canvas::scaleFactor() const {
-  return ScaleFor({Screen::width(), Screen::height()}, referenceResolution,
-                  matchWidthOrHeight);
+  return Screen::ScaleFor({Screen::width(), Screen::height()}, referenceResolution, matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(glm::vec2 screenPixel) const {

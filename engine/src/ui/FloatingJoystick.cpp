@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UiSystem.hpp"
 #include "ui/UiModule.hpp"
 
 namespace engine {
@@ -62,13 +61,16 @@ void FloatingJoystick::Tick() {
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   const float screenHeight = static_cast<float>(Screen::height());
 
-  if (Input::pointerDown() && !UiSystem::pressBeganOverUi() &&
+  if (Input::pointerDown() && !Input::pointerPressConsumed() &&
       Input::pointerPressPosition().y >= areaTop * screenHeight) {
     dragging_ = true;
     origin_ = Input::pointerPressPosition();
     Show(true);
     if (RectTransform* b = base.get(); b && canvas) {
-      UiSystem::Layout();  // the base was hidden: lay it out to learn its parent rect
+      // The base was hidden, so never placed: place it in its parent to learn where it goes.
+      const Transform* parent = b->transform().parent();
+      if (const RectTransform* area = parent ? parent->GetComponent<RectTransform>() : nullptr)
+        b->Place(area->rect(), area->scale(), glm::vec2(b->transform().localScale()));
       b->MovePivotTo(canvas->ScreenToCanvasPoint(origin_));
     }
   }

@@ -8,7 +8,11 @@ void RectTransform::Fields(FieldList& f) {
       "sizeDelta", &RectTransform::sizeDelta);
 }
 
-void RectTransform::Place(glm::vec4 parentRect, glm::vec2 parentScale, glm::vec2 ownScale) {
+bool RectTransform::Place(glm::vec4 parentRect, glm::vec2 parentScale, glm::vec2 ownScale) {
+  const Placed inputs{parentRect, parentScale, ownScale, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+  if (placedValid_ && inputs == placed_) return false;
+  placed_ = inputs;
+  placedValid_ = true;
   parentRect_ = parentRect;
   parentScale_ = parentScale;
   const glm::vec2 parentMin(parentRect.x, parentRect.y), parentSize(parentRect.z, parentRect.w);
@@ -20,9 +24,16 @@ void RectTransform::Place(glm::vec4 parentRect, glm::vec2 parentScale, glm::vec2
   rect_ = {min.x, min.y, size.x, size.y};
   scale_ = parentScale * ownScale;
   laidOut_ = true;
+  return true;
+}
+
+glm::vec4 RectTransform::RectWithPosition(glm::vec2 position) const {
+  const glm::vec2 shift = (position - placed_.anchoredPosition) * parentScale_;
+  return {rect_.x + shift.x, rect_.y + shift.y, rect_.z, rect_.w};
 }
 
 void RectTransform::PlaceAsRoot(glm::vec4 rect) {
+  placedValid_ = false;
   parentRect_ = rect;
   parentScale_ = glm::vec2(1.0f);
   rect_ = rect;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/UiSystem.hpp"
+
 namespace engine {
 
 void Text::Fields(FieldList& f) {
@@ -11,12 +13,30 @@ void Text::Fields(FieldList& f) {
       "effectSize", &Text::effectSize);
 }
 
+const TextLayout& Text::LayoutFor(glm::vec2 box, UiWorkCounts* work) const {
+  CachedLayout& c = cache_;
+  if (c.box == box && c.fontSize == fontSize && c.alignment == alignment && c.bold == bold && c.wrap == wrap &&
+      c.text == text)
+    return c.layout;
+  c.layout = font().Layout(text, fontSize, alignment, box, wrap);
+  c.text = text;
+  c.fontSize = fontSize;
+  c.alignment = alignment;
+  c.bold = bold;
+  c.wrap = wrap;
+  c.box = box;
+  if (work) ++work->textLayouts;
+  return c.layout;
+}
+
 void Text::AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) const {
   const float pixelSize = fontSize * draw.pixelScale;
   const glm::vec4 shaded = draw.Shade(color);
   if (text.empty() || !(pixelSize > 0.5f) || shaded.a <= 0.0f) return;
-  const glm::vec2 box(draw.screenRect.z, draw.screenRect.w);
-  const TextLayout layout = font().Layout(text, pixelSize, alignment, box, wrap);
+  // Layout scales with the font size and the box together, so laying out in the label's own
+  // units and scaling to pixels gives the same glyphs and survives moves and press feedback.
+  const float k = draw.pixelScale;
+  const TextLayout& layout = LayoutFor(glm::vec2(draw.screenRect.z, draw.screenRect.w) / k, draw.work);
 
   SpriteQuad q;
   q.mode = SpriteMode::SdfText;
@@ -34,8 +54,8 @@ void Text::AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) 
   }
   const glm::vec2 topLeft(draw.screenRect.x, draw.screenRect.y);
   for (const PositionedGlyph& g : layout.glyphs) {
-    q.position = topLeft + g.position;
-    q.size = g.size;
+    q.position = topLeft + g.position * k;
+    q.size = g.size * k;
     q.uvRect = g.uvRect;
     out.push_back(q);
   }

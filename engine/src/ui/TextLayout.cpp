@@ -67,9 +67,6 @@ void BreakParagraph(const Font& font, const std::u32string& text, std::size_t be
   }
 }
 
-float ColumnFactor(TextAlign align) { return 0.5f * static_cast<float>(static_cast<int>(align) % 3); }
-float RowFactor(TextAlign align) { return 0.5f * static_cast<float>(static_cast<int>(align) / 3); }
-
 }  // namespace
 
 TextLayout Font::Layout(std::string_view utf8, float fontSize, TextAlign align, glm::vec2 boxSize,
@@ -101,8 +98,8 @@ TextLayout Font::Layout(std::string_view utf8, float fontSize, TextAlign align, 
   for (const Line& line : lines) widest = std::max(widest, line.width);
   layout.lineCount = static_cast<int>(lines.size());
   layout.size = {widest * scale, layout.lineCount * lineHeight_ * scale};
-  const float column = ColumnFactor(align);
-  layout.origin = {(boxSize.x - layout.size.x) * column, (boxSize.y - layout.size.y) * RowFactor(align)};
+  const float column = ColumnFraction(align);
+  layout.origin = {(boxSize.x - layout.size.x) * column, (boxSize.y - layout.size.y) * RowFraction(align)};
 
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const Line& line = lines[l];

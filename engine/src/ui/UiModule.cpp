@@ -10,17 +10,35 @@
 #include "engine/ui/FloatingJoystick.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/IconAtlas.hpp"
+#include "engine/ui/LayoutGroup.hpp"
+#include "engine/ui/Mask.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/core/Screen.hpp"
-#include "engine/core/EngineModule.hpp"
+#include "ui/UiParts.hpp"
 
 namespace engine {
 namespace {
 
+// A press that moves this far (reference pixels, scaled to the screen) inside a scroll view
+// drags it.
+constexpr float kScrollDragReferencePixels = 12.0f;
+
 bool Contains(glm::vec4 r, glm::vec2 p) {
   return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.z && p.y <= r.y + r.w;
+}
+
+// The overlap of two rects (x, y, width, height); empty ones have no width or height.
+glm::vec4 Intersect(glm::vec4 a, glm::vec4 b) {
+  const glm::vec2 lo = glm::max(glm::vec2(a), glm::vec2(b));
+  const glm::vec2 hi = glm::min(glm::vec2(a) + glm::vec2(a.z, a.w), glm::vec2(b) + glm::vec2(b.z, b.w));
+  return {lo.x, lo.y, std::max(hi.x - lo.x, 0.0f), std::max(hi.y - lo.y, 0.0f)};
+}
+
+bool Overlaps(glm::vec4 a, glm::vec4 b) {
+  return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
 }
 
 // Where a world-space canvas lands on screen: its pivot's pixel and pixels per metre there.
@@ -57,6 +75,7 @@ void UiModule::AddCanvas(Canvas& canvas) {
 
 void UiModule::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  layoutStale_ = true;
 }
 
 void UiModule::AddJoystick(FloatingJoystick& joystick) {
@@ -69,7 +88,9 @@ void UiModule::RemoveJoystick(FloatingJoystick& joystick) {
 }
 
 void UiModule::BeginFrame() {
-  LayoutAll();
+  // Presses land on what the last frame drew; only a canvas that appeared (or a screen that
+  // changed size) since then needs laying out first.
+  if (layoutStale_ || laidOutScreen_ != glm::ivec2(Screen::width(), Screen::height())) LayoutAll();
   HandlePointer();
   // A joystick may hide or show its parts while ticking: walk a copy.
   const auto joysticks = joysticks_;
@@ -77,7 +98,12 @@ void UiModule::BeginFrame() {
     if (FloatingJoystick* stick = j.get(); stick && stick->isActiveAndEnabled()) stick->Tick();
 }
 
+void UiModule::EndFrame() { LayoutAll(); }
+
 void UiModule::LayoutAll() {
+  ++work.layoutPasses;
+  layoutStale_ = false;
+  laidOutScreen_ = {Screen::width(), Screen::height()};
   elements_.clear();
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   // World canvases far to near under the screen ones; screen canvases by sort order, ties in
@@ -130,28 +156,36 @@ void UiModule::LayoutAll() {
 void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin, float unitsToPixels,
                      bool isRoot) {
   if (!object.activeInHierarchy()) return;
+  const UiParts parts = UiParts::Of(object);
   Branch b = parent;
-  if (auto* group = object.GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) {
+  if (CanvasGroup* group = parts.group; group && group->isActiveAndEnabled()) {
     b.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     b.interactable = b.interactable && group->interactable;
     b.blocks = b.blocks && group->blocksRaycasts;
   }
-  Selectable* own = object.GetComponent<Selectable>();
+  Selectable* own = parts.selectable;
   if (own && !own->isActiveAndEnabled()) own = nullptr;
   if (Selectable* sel = own) {
     b.owner = sel;
     b.ownerInteractable = b.interactable && sel->interactable;
     if (auto* slider = dynamic_cast<Slider*>(sel)) slider->ApplyFill();
   }
-  if (auto* rt = object.GetComponent<RectTransform>()) {
+  if (ScrollRect* scroll = parts.scroll; scroll && scroll->isActiveAndEnabled()) b.scroll = scroll;
+  const Mask* mask = parts.mask;
+  if (mask && !mask->isActiveAndEnabled()) mask = nullptr;
+  if (RectTransform* rt = parts.rect) {
+    LayoutGroup* group = parts.layout;
+    if (group && !group->isActiveAndEnabled()) group = nullptr;
     if (isRoot) {
       rt->PlaceAsRoot(parent.rect);
     } else {
+      if (group) group->FitToChildren(glm::vec2(parent.rect.z, parent.rect.w) / parent.scale);
       const glm::vec3 local = object.transform().localScale();
       const float press = own ? own->visualScale() : 1.0f;
-      rt->Place(parent.rect, parent.scale, glm::vec2(local) * press);
+      if (rt->Place(parent.rect, parent.scale, glm::vec2(local) * press)) ++work.rectsPlaced;
     }
     rt->MapToScreen(origin, unitsToPixels);
+    if (group) group->Arrange(glm::vec2(rt->rect().z, rt->rect().w) / rt->scale());
     b.rect = rt->rect();
     b.scale = rt->scale();
     b.screenRect = rt->screenRect();
@@ -161,47 +195,101 @@ void UiModule::Visit(GameObject& object, const Branch& parent, glm::vec2 origin,
                     b.rect.z * unitsToPixels, b.rect.w * unitsToPixels};
     b.pixelScale = unitsToPixels;
   }
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->isActiveAndEnabled()) continue;
+  if (mask) {
+    b.clip = b.clipped ? Intersect(b.clip, b.screenRect) : b.screenRect;
+    b.clipped = true;
+  }
+  if (parts.hasGraphic) UiParts::ForEachGraphic(object, [&](Graphic& g) {
+    if (!g.isActiveAndEnabled()) return;
     Element e;
-    e.graphic = g;
+    e.graphic = &g;
     if (b.owner && b.ownerInteractable) e.owner = b.owner;
-    e.hittable = g->raycastTarget && b.blocks && b.alpha > 0.0f;
+    e.scroll = b.scroll;
+    e.hittable = g.raycastTarget && b.blocks;
+    e.drawn = !mask || mask->showMaskGraphic;
+    e.clipped = b.clipped;
+    e.clip = b.clip;
     e.draw.screenRect = b.screenRect;
     e.draw.pixelScale = b.pixelScale;
     e.draw.alpha = b.alpha;
     e.draw.greyed = b.owner && !b.ownerInteractable;
     e.draw.textures = &textures_;
+    e.draw.work = &work;
     elements_.push_back(std::move(e));
-  }
+  });
   Transform& t = object.transform();
   for (std::size_t i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), b, origin, unitsToPixels, false);
 }
 
 const UiModule::Element* UiModule::Raycast(glm::vec2 screenPixel) const {
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
-    if (!it->hittable || !it->graphic) continue;
+    if (!it->hittable) continue;
+    // Something may have been switched off between the layout and now.
+    const Graphic* g = it->graphic.get();
+    if (!g || !g->isActiveAndEnabled()) continue;
+    if (it->clipped && !Contains(it->clip, screenPixel)) continue;
     if (Contains(it->draw.screenRect, screenPixel)) return &*it;
   }
   return nullptr;
 }
 
-void UiModule::HandlePointer() {
-  const glm::vec2 position = Input::pointerPosition();
-  if (Input::pointerDown()) {
-    if (Selectable* stale = pressed_.get()) stale->pressed_ = false;
-    pressed_.Reset();
-    const Element* hit = Raycast(Input::pointerPressPosition());
-    pressBeganOverUi = hit != nullptr;
-    if (hit && hit->owner) {
-      pressed_ = hit->owner;
-      pressed_->pressed_ = true;
-      pressed_->OnPointerDown(Input::pointerPressPosition());
-    }
+void UiModule::BeginPress() {
+  if (Selectable* stale = pressed_.get()) stale->pressed_ = false;
+  pressed_.Reset();
+  if (ScrollRect* scroll = pressScroll_.get(); scroll && scrollDragging_) scroll->EndDrag();
+  pressScroll_.Reset();
+  scrollDragging_ = false;
+  const glm::vec2 at = Input::pointerPressPosition();
+  const Element* hit = Raycast(at);
+  if (!hit) return;
+  Input::ConsumePointerPress();
+  pressScroll_ = hit->scroll;
+  // Touching a coasting list stops it, so a tap lands on the row under the finger.
+  if (ScrollRect* scroll = pressScroll_.get()) scroll->StopMovement();
+  if (hit->owner) {
+    pressed_ = hit->owner;
+    pressed_->pressed_ = true;
+    pressed_->OnPointerDown(at);
   }
+}
+
+void UiModule::FollowScrollDrag(bool released) {
+  ScrollRect* scroll = pressScroll_.get();
+  if (!scroll) {
+    scrollDragging_ = false;
+    return;
+  }
+  const glm::vec2 position = Input::pointerPosition();
+  if (!scrollDragging_ && !released) {
+    Selectable* sel = pressed_.get();
+    const float threshold = kScrollDragReferencePixels * Screen::referenceScale();
+    if ((sel && sel->keepsDrags()) || glm::distance(position, Input::pointerPressPosition()) <= threshold) return;
+    // The press becomes the list's drag: whatever was pressed under it is let go unclicked.
+    if (sel) {
+      sel->pressed_ = false;
+      pressed_.Reset();
+      sel->OnPointerUp(position, false);
+    }
+    scrollDragging_ = true;
+    scroll->BeginDrag(Input::pointerPressPosition());
+  }
+  if (!scrollDragging_) return;
+  scroll->Drag(position);
+  if (released) {
+    scroll->EndDrag();
+    scrollDragging_ = false;
+    pressScroll_.Reset();
+  }
+}
+
+void UiModule::HandlePointer() {
+  if (Input::pointerDown()) BeginPress();
+  const bool released = Input::pointerUp() || !Input::pointerHeld();
+  FollowScrollDrag(released);
+  if (released && !scrollDragging_) pressScroll_.Reset();
   Selectable* sel = pressed_.get();
   if (!sel) return;
-  const bool released = Input::pointerUp() || !Input::pointerHeld();
+  const glm::vec2 position = Input::pointerPosition();
   if (!released) {
     sel->OnPointerDrag(position);
     return;
@@ -226,10 +314,24 @@ void UiModule::Submit(Renderer& renderer) {
     textures_.fontBold = uploadFont(FontWeight::Bold);
     renderer_ = &renderer;
   }
-  LayoutAll();
   lastSprites.clear();
-  for (const Element& e : elements_)
-    if (const Graphic* g = e.graphic.get()) g->AppendSprites(e.draw, lastSprites);
+  for (const Element& e : elements_) {
+    const Graphic* g = e.graphic.get();
+    if (!g || !e.drawn) continue;
+    if (!e.clipped) {
+      g->AppendSprites(e.draw, lastSprites);
+      continue;
+    }
+    // Rows scrolled out of a mask cost nothing; the rest are cut at its edges.
+    if (!Overlaps(e.clip, e.draw.screenRect) || e.clip.z <= 0.0f || e.clip.w <= 0.0f) continue;
+    const std::size_t first = lastSprites.size();
+    g->AppendSprites(e.draw, lastSprites);
+    for (std::size_t i = first; i < lastSprites.size(); ++i) {
+      SpriteQuad& q = lastSprites[i];
+      q.clipRect = q.clip ? Intersect(q.clipRect, e.clip) : e.clip;
+      q.clip = true;
+    }
+  }
   for (const SpriteQuad& q : lastSprites) renderer.DrawSprite(q);
 }
 

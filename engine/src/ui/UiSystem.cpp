@@ -30,9 +30,9 @@ Selectable* UiSystem::RaycastSelectable(glm::vec2 screenPixel) {
   return hit ? hit->owner.get() : nullptr;
 }
 
-bool UiSystem::pressBeganOverUi() {
+UiWorkCounts UiSystem::workCounts() {
   const UiModule* m = UiModule::Existing();
-  return m && m->pressBeganOverUi;
+  return m ? m->work : UiWorkCounts{};
 }
 
 const std::vector<SpriteQuad>& UiSystem::lastSprites() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "AnimatorTestSupport.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -9,31 +11,12 @@
 #include "engine/data/Resources.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
-#include "support/EngineFixture.hpp"
 
 using namespace engine;
+using anim_test::AnimatorTest;
+using anim_test::kFrame;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-class AnimatorTest : public testing_support::EngineTest {
-protected:
-  // A keeper with the usual locomotion rules: jump on a trigger, sit, run, walk, else idle.
-  static Animator& Keeper() {
-    auto& a = GameObject::Create("Keeper").AddComponent<Animator>();
-    a.parameters = {{"Speed", AnimatorParameterType::Float, 0.0f},
-                    {"Sitting", AnimatorParameterType::Bool, 0.0f},
-                    {"Mood", AnimatorParameterType::Int, 0.0f},
-                    {"Jump", AnimatorParameterType::Trigger, 0.0f}};
-    a.clips = {{"Jump", "Jump", AnimatorCondition::If, 0.0f, 0.5f},
-               {"Sit", "Sitting", AnimatorCondition::If, 0.0f},
-               {"Happy", "Mood", AnimatorCondition::Equals, 2.0f},
-               {"Run", "Speed", AnimatorCondition::Greater, 4.0f},
-               {"Walk", "Speed", AnimatorCondition::Greater, 0.1f}};
-    return a;
-  }
-};
 
 // The exact critically damped spring from rest at 0 towards 1: x(t) = 1 - (1 + wt) e^(-wt),
 // w = 2 / dampTime.

@@ -201,4 +201,45 @@ TEST_F(MeshRendererTest, FollowsTheClipOfTheAnimatorAbove) {
   EXPECT_EQ(renderer.partMatrices().size(), walking.size()) << "a disabled animator leaves the last pose";
 }
 
+// During a cross-fade the model shows both clips, each at its own time, mixed by the animator's
+// weight; before and after, it shows one clip alone.
+TEST_F(MeshRendererTest, BlendsTheClipsOfACrossFade) {
+  GameObject& animal = GameObject::Create("Wolf");
+  auto& animator = animal.AddComponent<Animator>();
+  animator.AddParameter("Speed", AnimatorParameterType::Float);
+  animator.clips.push_back({"Walk", "Speed", AnimatorCondition::Greater, 0.1f, 0.6f, 0.4f});
+  auto& renderer = animal.AddComponent<MeshRenderer>();
+  renderer.SetModel("Wolf");
+  const Model& model = *renderer.model();
+  const auto shows = [&](const std::vector<glm::mat4>& expected) {
+    const std::vector<glm::mat4> drawn(renderer.partMatrices().begin(), renderer.partMatrices().end());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      for (int col = 0; col < 4; ++col)
+        EXPECT_LT(glm::distance(drawn[i][col], expected[i][col]), 1e-5f) << model.parts[i].name;
+  };
+  std::vector<glm::mat4> expected;
+
+  Frame(0.3f);
+  animator.SetFloat("Speed", 1.0f);
+  Frame();
+  ASSERT_EQ(animator.fadingClip(), "Idle");
+  ModelLibrary::Pose(model, Clip::Idle, animator.fadingClipTime(), expected);
+  shows(expected);
+
+  Frame(0.2f);
+  ASSERT_NEAR(animator.currentWeight(), 0.5f, 1e-3f);
+  ModelLibrary::PoseBlend(model, Clip::Idle, animator.fadingClipTime(), Clip::Walk, animator.clipTime(), 0.5f,
+                          expected);
+  shows(expected);
+  std::vector<glm::mat4> walkAlone;
+  ModelLibrary::Pose(model, Clip::Walk, animator.clipTime(), walkAlone);
+  EXPECT_NE(expected, walkAlone) << "half way, the pose is not the new clip's yet";
+
+  Frame(0.2f);
+  ASSERT_EQ(animator.fadingClip(), "");
+  ModelLibrary::Pose(model, Clip::Walk, animator.clipTime(), expected);
+  shows(expected);
+}
+
 }  // namespace

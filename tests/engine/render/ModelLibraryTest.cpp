@@ -427,6 +427,42 @@ TEST(ModelLibraryPose, PartsTurnAboutTheirPivotAndChildrenFollow) {
   EXPECT_LT(glm::distance(Apply(m[1], model.parts[1].pivot), Apply(m[0], model.parts[1].pivot)), 1e-5f);
 }
 
+// A cross-fade's pose: shifts mixed, turns along the shorter arc, even when one side's
+// quaternion is the negated form of a nearby turn (both forms name the same turn).
+TEST(ModelLibraryPose, BlendMixesShiftsAndTurnsTheShortWay) {
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  std::vector<PartPose> from(2), to(2);
+  from[0].translation = {0.0f, 0.2f, 0.0f};
+  to[0].translation = {1.0f, 0.0f, 0.0f};
+  from[1].rotation = glm::angleAxis(glm::radians(10.0f), up);
+  to[1].rotation = -glm::angleAxis(glm::radians(50.0f), up);
+  struct Case {
+    float weight;
+    glm::vec3 shift;
+    float yawDegrees;
+  };
+  const Case cases[] = {{0.0f, {0.0f, 0.2f, 0.0f}, 10.0f}, {0.25f, {0.25f, 0.15f, 0.0f}, 20.0f},
+                        {0.5f, {0.5f, 0.1f, 0.0f}, 30.0f},  {1.0f, {1.0f, 0.0f, 0.0f}, 50.0f},
+                        {-1.0f, {0.0f, 0.2f, 0.0f}, 10.0f}, {3.0f, {1.0f, 0.0f, 0.0f}, 50.0f}};
+  std::vector<PartPose> out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weight);
+    ErrorLog log;
+    ModelLibrary::Blend(from, to, c.weight, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_LT(glm::distance(out[0].translation, c.shift), 1e-5f);
+    const glm::quat expected = glm::angleAxis(glm::radians(c.yawDegrees), up);
+    EXPECT_NEAR(std::abs(glm::dot(out[1].rotation, expected)), 1.0f, 1e-5f);
+    EXPECT_TRUE(log.lines.empty());
+  }
+
+  ErrorLog log;
+  ModelLibrary::Blend(std::vector<PartPose>(1), to, 0.5f, out);
+  ASSERT_EQ(out.size(), 2u) << "poses of unequal length give the second";
+  EXPECT_EQ(out[0].translation, to[0].translation);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST(ModelLibraryPose, BadInputGivesTheRestPoseAndAnError) {
   Model model = TwoPartModel();
   std::vector<glm::mat4> m;

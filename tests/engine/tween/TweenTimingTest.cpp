@@ -8,17 +8,12 @@
 #include "engine/tween/Tweens.hpp"
 
 using namespace engine;
+using tween_test::ExpectNear;
 using tween_test::TweenTest;
 
 namespace {
 
 double OutQuad(double t) { return 1 - (1 - t) * (1 - t); }
-
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class TweenTiming : public TweenTest {};
 

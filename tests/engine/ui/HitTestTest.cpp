@@ -43,10 +43,29 @@ TEST_F(HitTest, TheTopmostElementThatCanTakeThePointerGetsThePress) {
       {"disabled front image", [](Button& b) { b.GetComponent<engine::Image>()->SetEnabled(false); }, "Back", 1, 0},
       {"front image not a raycast target", [](Button& b) { b.GetComponent<engine::Image>()->raycastTarget = false; },
        "Back", 1, 0},
-      {"front under an alpha-0 group", [](Button& b) { b.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f; },
-       "Back", 1, 0},
+      {"front under an alpha-0 group still blocks and clicks",
+       [](Button& b) { b.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f; }, "Front", 0, 1},
       {"front under a group that lets the pointer through",
        [](Button& b) { b.gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false; }, "Back", 1, 0},
+      {"front under an alpha-0 group that lets the pointer through",
+       [](Button& b) {
+         auto& group = b.gameObject().AddComponent<engine::CanvasGroup>();
+         group.alpha = 0.0f;
+         group.blocksRaycasts = false;
+       },
+       "Back", 1, 0},
+      {"front under an inactive group object", [](Button& b) {
+         auto& holder = engine::GameObject::Create("Holder", &b.transform().parent()->gameObject().transform());
+         holder.AddComponent<engine::RectTransform>().Stretch();
+         holder.AddComponent<engine::CanvasGroup>().alpha = 0.0f;
+         b.transform().SetParent(&holder.transform(), false);
+         holder.SetActive(false);
+       }, "Back", 1, 0},
+      {"a disabled group does not let the pointer through", [](Button& b) {
+         auto& group = b.gameObject().AddComponent<engine::CanvasGroup>();
+         group.blocksRaycasts = false;
+         group.SetEnabled(false);
+       }, "Front", 0, 1},
       {"front not interactable still blocks", [](Button& b) { b.interactable = false; }, "Front", 0, 0},
       {"front under a non-interactable group still blocks",
        [](Button& b) { b.gameObject().AddComponent<engine::CanvasGroup>().interactable = false; }, "Front", 0, 0},
@@ -66,7 +85,7 @@ TEST_F(HitTest, TheTopmostElementThatCanTakeThePointerGetsThePress) {
     Tap(centre);
     EXPECT_EQ(backClicks, c.backClicks);
     EXPECT_EQ(frontClicks, c.frontClicks);
-    EXPECT_TRUE(UiSystem::pressBeganOverUi());
+    EXPECT_TRUE(engine::Input::pointerPressConsumed());
   }
 }
 
@@ -77,7 +96,7 @@ TEST_F(HitTest, LabelsDoNotBlockAndEmptyScreenIsNotUi) {
   EXPECT_EQ(UiSystem::RaycastSelectable({624.0f, 1344.0f}), front);
   EXPECT_EQ(UiSystem::RaycastGraphic({20.0f, 20.0f}), nullptr);
   Tap({20.0f, 20.0f});
-  EXPECT_FALSE(UiSystem::pressBeganOverUi());
+  EXPECT_FALSE(engine::Input::pointerPressConsumed());
   EXPECT_EQ(backClicks + frontClicks, 0);
 }
 

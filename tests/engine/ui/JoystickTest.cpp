@@ -146,7 +146,7 @@ TEST_F(JoystickTest, ItsOwnImagesDoNotCountAsUi) {
   Tap(start);
   Press(start);  // the base is shown under the thumb now; it must not swallow the next press
   EXPECT_TRUE(joystick->dragging());
-  EXPECT_FALSE(engine::UiSystem::pressBeganOverUi());
+  EXPECT_FALSE(engine::Input::pointerPressConsumed());
   Release(start);
 }
 

@@ -36,6 +36,7 @@ protected:
   const std::vector<engine::SpriteQuad>& Draw() {
     engine::FrameParams params;
     params.viewportSize = {engine::Screen::width(), engine::Screen::height()};
+    engine::UiSystem::Layout();  // as the end of a frame does before it is drawn
     renderer.BeginFrame(params);
     engine::UiSystem::Submit(renderer);
     renderer.EndFrame();

@@ -23,6 +23,7 @@ protected:
   std::vector<SpriteQuad> Draw() {
     engine::FrameParams params;
     params.viewportSize = {engine::Screen::width(), engine::Screen::height()};
+    engine::UiSystem::Layout();  // as the end of a frame does before it is drawn
     renderer.BeginFrame(params);
     engine::UiSystem::Submit(renderer);
     renderer.EndFrame();

@@ -40,14 +40,18 @@ struct EnumNames<AnimatorCondition> {
 };
 
 /// "Play `clip` while `parameter` meets `condition` against `threshold`", as authored:
-/// `{"clip": "Walk", "parameter": "Speed", "condition": "Greater", "threshold": 0.1}`. A rule on a
-/// Trigger plays its clip once, for `duration` seconds, and consumes the trigger.
+/// `{"clip": "Walk", "parameter": "Speed", "condition": "Greater", "threshold": 0.1,
+/// "transition": 0.25}`. A rule on a Trigger plays its clip once, for `duration` seconds, and
+/// consumes the trigger.
 struct AnimatorClipRule {
   std::string clip;
   std::string parameter;
   AnimatorCondition condition = AnimatorCondition::Greater;
   float threshold = 0.0f;
   float duration = 0.6f;  ///< seconds a one-shot clip plays
+  /// Seconds the pose takes to blend into this rule's clip; below 0 (the default): the animator's
+  /// defaultTransition.
+  float transition = -1.0f;
 };
 
 template <>

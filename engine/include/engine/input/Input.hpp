@@ -23,6 +23,14 @@ public:
   /// Where the pointer was when it last went down.
   static glm::vec2 pointerPressPosition();
 
+  /// The current press (from the frame the pointer last went down until it next goes down) was
+  /// taken by the UI: it began over an element that blocks the pointer. The on-screen joystick
+  /// and world taps leave such a press alone.
+  static bool pointerPressConsumed();
+  /// Marks the current press as taken (the UI calls it in the frame the press begins, before
+  /// the joystick and world taps look). A new press starts unconsumed.
+  static void ConsumePointerPress();
+
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);

@@ -19,7 +19,8 @@ class Animator;
 ///
 /// Parts hidden by default (gear) stay hidden until their group is shown; SetGroupVisible shows
 /// or hides any group. An Animator on the object or one of its parents (found at Start) poses
-/// the model every frame with its current clip, so game code only sets animator parameters.
+/// the model every frame with its current clip, blended with the clip fading out during a
+/// cross-fade, so game code only sets animator parameters.
 /// Without one the pose is the rest pose until SetClip or SetLocalPose sets one; it then holds
 /// until changed or ResetPose. A model name the library does not know is reported once, as an error,
 /// and the renderer draws nothing.

@@ -109,6 +109,13 @@ public:
   /// LocalPose followed by Compose.
   static void Pose(const Model& model, Clip clip, float timeSeconds,
                    std::vector<glm::mat4>& outPartMatrices);
+  /// Per part, `weight` (0 to 1, clamped) of the way from `from` to `to`: shifts mixed linearly,
+  /// turns along the shorter arc. Poses of unequal length log an error and give `to`.
+  static void Blend(std::span<const PartPose> from, std::span<const PartPose> to, float weight,
+                    std::vector<PartPose>& out);
+  /// The cross-fade of two clips, each at its own time, `weight` of the way to `to`, composed.
+  static void PoseBlend(const Model& model, Clip from, float fromSeconds, Clip to, float toSeconds,
+                        float weight, std::vector<glm::mat4>& outPartMatrices);
 };
 
 }  // namespace engine

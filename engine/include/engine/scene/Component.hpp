@@ -24,9 +24,11 @@ class Collider;
 /// - `OnEnable` / `OnDisable` whenever the component becomes active-and-enabled or stops being so
 ///   (enabled flag, object activation, destruction).
 /// - `Start` once, before the component's first FixedUpdate or Update, if it is enabled then.
-/// - Each frame, in this order: fixed steps of `Time::fixedDeltaTime` (each: `FixedUpdate` of all,
-///   the physics step, then trigger callbacks `OnTriggerEnter`/`OnTriggerExit`), `Update`,
-///   coroutine resumptions, tweens, `LateUpdate`, destruction of objects marked for it, rendering.
+/// - Each frame, in this order: background scene loads and unloads (SceneManager), fixed steps of
+///   `Time::fixedDeltaTime` (each: `FixedUpdate` of all, the physics step, then trigger callbacks
+///   `OnTriggerEnter`/`OnTriggerExit`), `Update`, coroutine resumptions, tweens, `LateUpdate`,
+///   destruction of objects marked for it, the scene loads and unloads asked for during the
+///   frame, rendering.
 ///   Components created during a phase join the loop from the next frame.
 /// - `OnDestroy` when the object or component is destroyed (after `OnDisable`), if it was awake.
 /// - `OnApplicationQuit` when the application quits.

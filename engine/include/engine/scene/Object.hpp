@@ -65,11 +65,17 @@ private:
   Life* life_;
 };
 
-[[noreturn]] void AbortNullRef(const char* typeName);
+/// Called by a Ref dereference that finds no object (`empty`: the Ref never held one). It throws
+/// the engine's stale-reference fault: the engine catches it around every callback it runs, logs
+/// one error line naming `type` and the component whose callback it was, and abandons that
+/// callback only (a routine step ends its routine); the frame goes on for every other component.
+/// With MENAGERIE_ABORT_ON_STALE_REF=1 in the environment it logs and aborts instead, so that a
+/// debugger stops at the fault.
+[[noreturn]] void ThrowStaleRef(const std::type_info& type, bool empty);
 
 /// Non-owning reference to a scene object. It reads as null once the object is destroyed, so a
 /// component may keep one across frames; raw pointers must never be kept past the current frame.
-/// Dereferencing a null Ref stops the program with a message instead of touching freed memory.
+/// Dereferencing a null Ref never touches freed memory: see ThrowStaleRef.
 template <class T>
 class Ref {
 public:
@@ -96,7 +102,7 @@ public:
 private:
   T* Checked() const {
     T* p = get();
-    if (!p) AbortNullRef(typeid(T).name());
+    if (!p) ThrowStaleRef(typeid(T), !life_);
     return p;
   }
 

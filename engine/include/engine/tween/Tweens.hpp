@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Object.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 
 namespace engine {
@@ -61,8 +62,9 @@ Tween Delay(float seconds, std::function<void()> action);
 /// As above, dropped silently if `owner` is destroyed first.
 Tween Delay(const Object& owner, float seconds, std::function<void()> action);
 
-/// Ends every tween whose target is `target` (the very object: a Transform's tweens are not a
-/// GameObject's). With `complete` each jumps to its end value and runs its OnComplete callback.
+/// Ends every tween and sequence whose target is `target` (the very object: a Transform's tweens
+/// are not a GameObject's), steps of sequences included (the rest of such a sequence goes on).
+/// With `complete` each jumps to its end value and runs its OnComplete callback.
 void Kill(const Object& target, bool complete = false);
 
 }  // namespace Tweens

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/core/Screen.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/FieldTraits.hpp"
 
@@ -26,7 +27,7 @@ struct EnumNames<CanvasRenderMode> {
 /// under another canvas is not a root: it is drawn as part of its parent's tree.
 class Canvas final : public Behaviour {
 public:
-  static constexpr glm::vec2 kReferenceResolution{1248.0f, 2688.0f};
+  static constexpr glm::vec2 kReferenceResolution = Screen::kReferenceSize;
 
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
   glm::vec2 referenceResolution = kReferenceResolution;
@@ -36,8 +37,6 @@ public:
 
   static void Fields(FieldList& f);
 
-  /// Screen pixels per canvas unit for a screen of `screenSize` pixels.
-  static float ScaleFor(glm::vec2 screenSize, glm::vec2 referenceResolution, float match);
   /// This canvas's scale at the current screen size (screen space).
   float scaleFactor() const;
   /// Screen pixels (y down) to canvas units (y up, origin bottom-left) for a screen canvas.

@@ -19,6 +19,10 @@ enum class TextAlign {
   MiddleLeft, MiddleCenter, MiddleRight,
   BottomLeft, BottomCenter, BottomRight,
 };
+/// How far across its box an alignment sits: 0 left, 0.5 centre, 1 right.
+inline float ColumnFraction(TextAlign align) { return 0.5f * static_cast<float>(static_cast<int>(align) % 3); }
+/// How far down its box an alignment sits: 0 top, 0.5 middle, 1 bottom.
+inline float RowFraction(TextAlign align) { return 0.5f * static_cast<float>(static_cast<int>(align) / 3); }
 
 /// One glyph of a font's atlas. Sizes are pixels at Font::kBaseSize, y down.
 struct GlyphMetrics {

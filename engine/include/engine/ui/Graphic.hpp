@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct UiWorkCounts;
+
 /// The textures UI sprites read, uploaded once per renderer by UiSystem.
 struct UiTextures {
   TextureHandle icons;
@@ -26,6 +28,9 @@ struct GraphicDraw {
   /// Under a Button that cannot be pressed now: drawn grey.
   bool greyed = false;
   const UiTextures* textures = nullptr;
+  /// Where a graphic counts work it could not reuse from the last frame (text layouts); may be
+  /// null.
+  UiWorkCounts* work = nullptr;
 
   /// `color` as it should be drawn: greyed and faded as above.
   glm::vec4 Shade(glm::vec4 color) const;
@@ -34,8 +39,8 @@ struct GraphicDraw {
 /// A visible UI element (Image, Text). It draws inside its object's RectTransform and, when
 /// `raycastTarget`, takes the pointer: a press on it goes to the Selectable it belongs to and
 /// never reaches what lies under it (other UI, the joystick, the world). A graphic whose own
-/// colour is transparent still takes the pointer (that is how invisible blockers are made);
-/// one under a CanvasGroup faded to 0 does not.
+/// colour is transparent still takes the pointer (that is how invisible blockers are made), and
+/// so does one under a CanvasGroup faded to 0, unless the group's blocksRaycasts is off.
 class Graphic : public Behaviour {
 public:
   /// Display RGBA, 0..1.

@@ -13,7 +13,9 @@ namespace engine {
 /// The rect is the anchors' box grown by `sizeDelta`, placed so that the pivot sits
 /// `anchoredPosition` away from the anchors' point at the pivot fraction; the object's
 /// Transform local scale (x, y) then scales it, and everything under it, about the pivot.
-/// UiSystem computes rect() and screenRect() each frame; they are those of the last layout.
+/// UiSystem lays the UI out once per frame, after LateUpdate; rect() and screenRect() are those
+/// of the last layout. A rect whose inputs (its own fields, scale and parent rect) did not change
+/// since then is not worked out again.
 class RectTransform final : public Component {
 public:
   glm::vec2 anchorMin{0.5f};
@@ -51,18 +53,36 @@ public:
   /// whatever the anchors, using the parent rect of the last layout.
   void MovePivotTo(glm::vec2 canvasPoint);
 
+  /// The rect (as rect()) the element would have with `position` as its anchoredPosition, in
+  /// the parent rect of the last layout: where a drag is about to move it.
+  glm::vec4 RectWithPosition(glm::vec2 position) const;
+
   /// The layout step (UiSystem): places the rect inside `parentRect` (canvas units, as laid
   /// out, parents' scales included), offsets and sizes multiplied by `parentScale` (the product
-  /// of the parents' scales), then scaled by `ownScale` about the pivot.
-  void Place(glm::vec4 parentRect, glm::vec2 parentScale, glm::vec2 ownScale);
+  /// of the parents' scales), then scaled by `ownScale` about the pivot. Returns false, doing
+  /// nothing, when neither these nor the element's own fields changed since the last Place.
+  bool Place(glm::vec4 parentRect, glm::vec2 parentScale, glm::vec2 ownScale);
   /// A canvas's own rect: given, not derived from a parent.
   void PlaceAsRoot(glm::vec4 rect);
   /// Maps the placed rect to screen pixels: px = origin + unit * unitsToPixels, y flipped.
   void MapToScreen(glm::vec2 origin, float unitsToPixels);
   /// Product of this element's and its parents' scales.
   glm::vec2 scale() const { return scale_; }
+  /// Product of the parents' scales at the last layout: canvas units per unit of
+  /// anchoredPosition.
+  glm::vec2 parentScale() const { return parentScale_; }
 
 private:
+  // The inputs of the last Place, to tell when it has to be worked out again.
+  struct Placed {
+    glm::vec4 parentRect{0.0f};
+    glm::vec2 parentScale{1.0f};
+    glm::vec2 ownScale{1.0f};
+    glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+    bool operator==(const Placed&) const = default;
+  };
+  Placed placed_;
+  bool placedValid_ = false;
   glm::vec4 parentRect_{0.0f};
   glm::vec2 parentScale_{1.0f};
   glm::vec4 rect_{0.0f};

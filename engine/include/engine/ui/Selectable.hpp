@@ -28,6 +28,9 @@ public:
     (void)position;
     (void)inside;
   }
+  /// True for elements that read the drag themselves (a Slider), so a ScrollRect around them
+  /// does not take the press over when the pointer moves.
+  virtual bool keepsDrags() const { return false; }
   /// Extra scale UiSystem applies to the element's rect (press feedback); 1 when at rest.
   virtual float visualScale() const { return 1.0f; }
 

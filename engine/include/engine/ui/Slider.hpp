@@ -31,6 +31,7 @@ public:
 
   void OnPointerDown(glm::vec2 position) override { OnPointerDrag(position); }
   void OnPointerDrag(glm::vec2 position) override;
+  bool keepsDrags() const override { return true; }
 
 private:
   float value_ = 0.0f;

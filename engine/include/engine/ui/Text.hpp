@@ -26,6 +26,10 @@ struct EnumNames<TextEffect> {
 
 /// A UTF-8 label drawn with the engine's SDF fonts inside its RectTransform. Does not take the
 /// pointer unless `raycastTarget` is set, so labels never block buttons or the joystick.
+///
+/// The glyph layout is kept from frame to frame and worked out again only when the string, the
+/// weight, the size, the alignment, wrapping or the rect's size (in the label's own units)
+/// changes; moving or scaling a label, or a button's press feedback, reuses it.
 class Text final : public Graphic {
 public:
   Text() { raycastTarget = false; }
@@ -50,6 +54,21 @@ public:
   glm::vec2 PreferredSize() const { return font().Measure(text, fontSize); }
 
   void AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) const override;
+
+private:
+  // The layout of the last draw, in canvas units of the label (font size fontSize), and what
+  // it was laid out from.
+  struct CachedLayout {
+    std::string text;
+    float fontSize = 0.0f;
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool bold = false;
+    bool wrap = false;
+    glm::vec2 box{-1.0f};
+    TextLayout layout;
+  };
+  const TextLayout& LayoutFor(glm::vec2 box, UiWorkCounts* work) const;
+  mutable CachedLayout cache_;
 };
 
 }  // namespace engine

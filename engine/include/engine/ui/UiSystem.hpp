@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,18 +20,37 @@ struct UiCameraView {
   glm::mat4 projection{1.0f};
 };
 
+/// Work the UI did since Application::Reset, for benchmarks and tests: a frame where nothing
+/// changed adds one layout pass and nothing else.
+struct UiWorkCounts {
+  /// Layouts of every canvas (once per frame, plus explicit UiSystem::Layout calls).
+  std::uint64_t layoutPasses = 0;
+  /// RectTransform rects worked out again because something about them changed.
+  std::uint64_t rectsPlaced = 0;
+  /// Text labels whose glyphs were laid out again.
+  std::uint64_t textLayouts = 0;
+};
+
 /// Lays out, hit-tests and draws every enabled Canvas.
 ///
-/// At the start of each frame (after Input) it lays the canvases out at the current screen size
-/// and hands a pointer press to the topmost element under the pointer: the last-drawn
-/// raycast-target graphic whose rect holds the point, skipping disabled graphics, inactive
-/// objects and subtrees under a CanvasGroup with alpha 0 or blocksRaycasts off. The press goes
-/// to the Selectable that graphic belongs to, if any and if it can be pressed; a press on any
-/// such graphic counts as over the UI (pressBeganOverUi), so the joystick and world taps ignore
-/// it. Drags and the release go to the same Selectable.
+/// The canvases are laid out once per frame, at its end (after LateUpdate and the destruction
+/// of objects, before rendering), at the current screen size, and at the start of a frame only
+/// when a canvas came or went or the screen changed size since. Layout groups arrange their
+/// children during it.
+///
+/// At the start of each frame (after Input) a pointer press goes to the topmost element under
+/// the pointer as last laid out (what the player saw): the last-drawn raycast-target graphic
+/// whose rect holds the point (and, under a Mask, that lies inside the mask), skipping disabled
+/// graphics, inactive objects and subtrees under a CanvasGroup with blocksRaycasts off; a group
+/// faded to alpha 0 still blocks. The press goes to the Selectable that graphic belongs to, if
+/// any and if it can be pressed; a press on any such graphic is marked consumed in Input
+/// (Input::pointerPressConsumed), so the joystick and world taps ignore it. Drags and the
+/// release go to the same Selectable, unless the press lies in a ScrollRect and moves far
+/// enough to become its drag.
 ///
 /// Submit draws the UI into an open renderer frame: world-space canvases far to near, then
-/// screen canvases by sort order, each tree in hierarchy order.
+/// screen canvases by sort order, each tree in hierarchy order; graphics under a Mask are
+/// clipped to it, and those wholly outside it are not drawn.
 class UiSystem {
 public:
   /// Submits every canvas's sprites to `renderer`, between its BeginFrame and EndFrame (after
@@ -51,8 +71,9 @@ public:
   static Graphic* RaycastGraphic(glm::vec2 screenPixel);
   /// The Selectable a press at `screenPixel` would go to now, or null.
   static Selectable* RaycastSelectable(glm::vec2 screenPixel);
-  /// True from the frame a press began over a raycast-target graphic until the next press.
-  static bool pressBeganOverUi();
+
+  /// What the UI has done so far (see UiWorkCounts).
+  static UiWorkCounts workCounts();
 
   /// Sprites built by the last Submit, in drawing order (tests, benchmarks).
   static const std::vector<SpriteQuad>& lastSprites();
