@@ -11,6 +11,9 @@
 namespace menagerie {
 namespace {
 
+// A day: beyond any pause an ad schedule means, and far inside what a float holds.
+constexpr double kMaxSeconds = 86400.0;
+
 class ConfigReader {
 public:
   ConfigReader(const std::filesystem::path& file, const nlohmann::json& root) : file_(file), root_(root) {}
@@ -23,9 +26,9 @@ public:
   }
   void Seconds(const char* key, float& out) {
     if (const auto* v = Find(key)) {
-      if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0.0)
+      if (v->is_number() && v->get<double>() >= 0.0 && v->get<double>() <= kMaxSeconds)
         out = v->get<float>();
-      else Fail(key, "a number of seconds, 0 or more");
+      else Fail(key, "a number of seconds from 0 to 86400 (a day)");
     }
   }
   void Names(const char* key, std::vector<std::string>& out) {

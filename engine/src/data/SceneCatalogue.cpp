@@ -54,6 +54,8 @@ bool ReadSceneCatalogue(const std::filesystem::path& folder, std::vector<std::st
   }
   names.clear();
   const auto& scenes = doc["scenes"];
+  // With no scene there is nothing to start the game with.
+  if (scenes.empty()) return fail("/scenes", "the catalogue is empty (expected at least one scene name)");
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const std::string where = "/scenes/" + std::to_string(i);
     if (!scenes[i].is_string() || !IsPlainName(scenes[i].get<std::string>()))

@@ -14,7 +14,7 @@ struct SceneEntry {
 };
 
 /// Reads `<folder>/catalogue.json`, `{"scenes": ["Name", ...]}`; names are unique plain file
-/// names. False with `error` (file, JSON path, what was expected) when it cannot be used.
+/// names, at least one. False with `error` (file, JSON path, what was expected) when it cannot be used.
 bool ReadSceneCatalogue(const std::filesystem::path& folder, std::vector<std::string>& names,
                         std::string& error);
 

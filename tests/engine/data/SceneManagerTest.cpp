@@ -160,6 +160,7 @@ TEST_F(SceneManagerTest, MissingOrBrokenCatalogueIsRefused) {
       {R"({"scenes": ["A", "A"]})", "listed twice"},
       {R"({"scenes": ["../A"]})", "/scenes/0"},
       {R"({"scenes": [], "extra": 1})", "unknown key \"extra\""},
+      {R"({"scenes": []})", "at /scenes: the catalogue is empty"},
       {R"({"scenes": "A"})", R"({"scenes": ["Name", ...]})"},
   };
   for (const auto& [text, words] : cases) {
