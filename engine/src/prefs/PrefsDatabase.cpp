@@ -149,7 +149,7 @@ PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file) {
 
   std::string answer;
   if ((rc = QueryText(raw, "PRAGMA quick_check", answer)) != SQLITE_OK) return failWith(rc);
-  if (false) return fail(PrefsOpenFailure::Damaged, "integrity check: " + OneLine(answer));
+  if (answer != "ok") return fail(PrefsOpenFailure::Damaged, "integrity check: " + OneLine(answer));
 
   // Every change appends one page to the log, and each automatic checkpoint syncs the whole log to
   // the device: small pages keep that stall short. Only a new file takes this; later, the file's

@@ -352,6 +352,23 @@ const DamageCase kDamageCases[] = {
      }},
     // Page 2 is the root of the preference table.
     {"ScribbledTablePage", [](const fs::path& f) { PatchBytes(f, PageSize(f), std::string(PageSize(f), '\xA5')); }},
+    // A few entries in the table's root page, every cell pointer zeroed: the entries read back
+    // empty, and writes went into a tree that the next opening could not find them in.
+    {"CellPointersZeroed",
+     [](const fs::path& f) {
+       {
+         PreferenceStore store(f.parent_path());
+         store.DeleteAll();
+         store.SetInt("level", 3);
+         store.SetString("zone", "Snow");
+       }
+       // The root page is a leaf: an 8-byte header with the cell count at offset 3, then one
+       // 2-byte pointer per cell.
+       const std::size_t page = PageSize(f);
+       const std::string root = ReadFile(f).substr(page, 8);
+       const std::size_t cells = static_cast<unsigned char>(root[3]) << 8 | static_cast<unsigned char>(root[4]);
+       PatchBytes(f, page + 8, std::string(2 * cells, '\0'));
+     }},
     // The header's user version (offset 60, big-endian) says which schema wrote the file.
     {"WrittenByANewerVersion", [](const fs::path& f) { PatchBytes(f, 60, std::string("\0\0\0\x63", 4)); }},
     {"NoiseWithLogFiles",
