@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST = ctest --preset $(1) -j $(JOBS)
 
-.PHONY: play test bench fuzz setup release asan
+.PHONY: play test bench fuzz soak setup release asan
 
 setup:
 	@./tools/setup.sh
@@ -32,3 +32,9 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@./tools/fuzz.sh build/fuzz
+
+# An hour of game time headless under the sanitizers (memory sampled) and in release (peak
+# memory); SOAK_SECONDS shortens it. Not part of `make test`.
+soak: release asan
+	@./tools/setup.sh soak
+	@./tools/soak.sh build/asan/app/menagerie build/release/app/menagerie

@@ -15,6 +15,10 @@ packages=(
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# `setup.sh soak`: also /usr/bin/time, which measures the release build's peak memory in `make soak`.
+if [ "${1:-}" = soak ]; then
+  packages+=(time)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
