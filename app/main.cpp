@@ -4,6 +4,7 @@
 
 #include "core/CoreComponents.hpp"
 #include "engine/core/Debug.hpp"
+#include "animals/AnimalComponents.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/WorldComponents.hpp"
@@ -23,6 +24,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 void RegisterGameComponents() {
   menagerie::RegisterCoreComponents();
   menagerie::RegisterPlayerComponents();
+  menagerie::RegisterAnimalComponents();
   menagerie::RegisterUiGameComponents();
   menagerie::RegisterWorldComponents();
 }

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/CatchZoneTuning.hpp"
 #include "core/DataManager.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -45,6 +46,7 @@ void Player::LevelUp() {
 void Player::ApplySavedUpgrades(const SavedUpgrades& upgrades) {
   _savedUpgrades = upgrades;
   addedMoveSpeedInCatchZone = upgrades.keeper.addedMoveSpeedInCatchZone;
+  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(upgrades.keeper);
 }
 
 void Player::Start() { SetLevel(level()); }

@@ -39,8 +39,8 @@ public:
   /// Places a copy of vfxLevelUp at the keeper, turned -90 degrees about x.
   void LevelUp();
 
-  /// The saved upgrade values handed over at start: the keeper's added move speed is taken at
-  /// once; the rest is kept for the catch zone and the jeep.
+  /// The saved upgrade values handed over at start: the keeper takes its added move speed, the
+  /// catch zone below it its capacity, catch time and radius; the jeep's are kept for the jeep.
   void ApplySavedUpgrades(const SavedUpgrades& upgrades) override;
   const SavedUpgrades& savedUpgrades() const { return _savedUpgrades; }
 

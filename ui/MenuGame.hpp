@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "core/AMenu.hpp"
+#include "core/BagDisplay.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ class UILevelUpPopUp;
 /// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
 /// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
 /// through the game controller and switch its groups on and off; nothing here hides them.
-class MenuGame : public AMenu {
+class MenuGame : public AMenu, public BagDisplay {
 public:
   engine::Ref<engine::Button> bBack;
   /// Switched on while the jeep, keeper inside, stands in its parking area; its click is bound
@@ -69,8 +70,8 @@ public:
 
   /// Shows the capacity panel with the bag's count, then keeps its text ("2/3": animals in the
   /// bag, those still under their catch countdown included, and the bag's capacity).
-  void EnableStatusCapacity(int animalsInBag, int maximumCapacity);
-  void UpdateCapacityBag(int animalsInBag, int maximumCapacity);
+  void EnableStatusCapacity(int animalsInBag, int maximumCapacity) override;
+  void UpdateCapacityBag(int animalsInBag, int maximumCapacity) override;
   void DisableStatusCapacity();
 
 private:

@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "core/CatchZoneTuning.hpp"
+#include "core/KLBehaviour.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+class SphereCollider;
+}
+
+namespace menagerie {
+
+class AnimalAI;
+
+/// A catch zone travelling with its owner (the keeper or a jeep, the zone's parent): the sphere
+/// trigger of its own object picks up animals tagged "Animal", starts their catch, and keeps the
+/// bag, the animals its owner carries in the order they were accepted. Animals still counting
+/// down and animals shown as locked hold a slot while they stay inside.
+///
+/// The zone is on (trigger enabled, marker at the radius) or off (trigger disabled, marker at
+/// zero); it starts off. A full zone is not switched on again until its bag shrinks.
+class CatcherBehaviour : public KLBehaviour, public CatchZoneTuning {
+public:
+  /// The visible ring on the ground, made with radius 1 at scale 1.
+  engine::Ref<engine::GameObject> preview;
+  /// Seconds one animal's catch countdown takes.
+  float catchSpeed = 2.0f;
+  int maximumCapacity = 3;
+
+  static void Fields(engine::FieldList& f);
+  static void Methods(engine::MethodList& m);
+
+  /// The bag, in order of acceptance.
+  std::vector<engine::Ref<AnimalAI>>& animals() { return _animalsAI; }
+  const std::vector<engine::Ref<AnimalAI>>& animals() const { return _animalsAI; }
+  /// Animals in the bag, those gone since excluded.
+  int count() const;
+  bool CheckIsFull() const;
+  bool Contains(const AnimalAI& animal) const;
+  /// Drops `animal` from the bag (a pen took it) and shows the new count.
+  void Remove(const AnimalAI& animal);
+
+  /// Switches the zone on unless the bag is full, and in every case shows this bag on the HUD.
+  virtual void ActiveCatchZone();
+  /// Switches the zone off. Animals inside keep their running countdowns and their slots.
+  virtual void UnActiveCatchZone();
+  /// Writes this bag's count on the HUD's capacity panel.
+  void ShowCount() const;
+
+  float radius() const;
+  void SetRadius(float radius);
+  void ApplyUpgrades(const CatcherUpgrades& upgrades) override;
+
+  void Awake() override;
+  void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+protected:
+  std::vector<engine::Ref<AnimalAI>> _animalsAI;
+
+private:
+  void ScaleMarker(float scale, engine::EaseType ease);
+  engine::Ref<engine::SphereCollider> zone_;
+  engine::Tween markerScale_;
+};
+
+}  // namespace menagerie
