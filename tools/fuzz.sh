@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target of the fuzz build for a bounded time and prints its executions.
 #   tools/fuzz.sh BUILD_DIR
-# FUZZ_SECONDS  seconds per target (default 40: under three minutes for the four)
+# FUZZ_SECONDS  seconds per target (default 40: under four minutes for the five)
 # FUZZ_FORKS    child processes per target in libFuzzer's fork mode (default 0: one process, no fork)
-# FUZZ_TARGETS  the targets to run (default: all four)
+# FUZZ_TARGETS  the targets to run (default: all five)
 # FUZZ_FLAGS    more libFuzzer flags, e.g. "-ignore_crashes=1" with FUZZ_FORKS to collect every crash
 # New inputs go to BUILD_DIR/corpus/<target> (kept between runs), crashes to
 # BUILD_DIR/artifacts/<target>/; the seeds under tests/fuzz/ and the game's own data are read only.
@@ -14,16 +14,17 @@ build=${1:?usage: tools/fuzz.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-40}
 forks=${FUZZ_FORKS:-0}
-targets=${FUZZ_TARGETS:-"scene_loader catalogue publisher_config preference_store"}
+targets=${FUZZ_TARGETS:-"scene_loader scene_play catalogue publisher_config preference_store"}
 
 # Seed folders of each target, and the longest input it is given (the game's largest scene whole).
 declare -A seeds=(
   [scene_loader]="tests/fuzz/scene_loader Src/Scenes Src/Resources"
+  [scene_play]="tests/fuzz/scene_play tests/fuzz/scene_loader Src/Scenes"
   [catalogue]="tests/fuzz/catalogue"
   [publisher_config]="tests/fuzz/publisher_config Src/Config"
   [preference_store]="tests/fuzz/preference_store"
 )
-declare -A max_len=([scene_loader]=98304 [catalogue]=4096 [publisher_config]=4096 [preference_store]=8192)
+declare -A max_len=([scene_loader]=98304 [scene_play]=98304 [catalogue]=4096 [publisher_config]=4096 [preference_store]=8192)
 
 failed=0
 for target in $targets; do

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Debug.hpp"
@@ -42,8 +43,10 @@ inline void WriteBytes(const std::filesystem::path& file, const std::uint8_t* da
 }
 
 /// Refusals are the expected outcome of most inputs: keep them off stderr so libFuzzer's own
-/// output stays readable. The level one past Error echoes no line at all.
+/// output stays readable. The level one past Error echoes no line at all. MENAGERIE_FUZZ_LOG=1
+/// keeps the log, to see what one input does.
 inline void QuietLog() {
+  if (const char* keep = std::getenv("MENAGERIE_FUZZ_LOG"); keep && std::string_view(keep) == "1") return;
   engine::Debug::SetEchoLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
 }
 
