@@ -22,7 +22,7 @@ declare -A seeds=(
   [scene_play]="tests/fuzz/scene_play tests/fuzz/scene_loader Src/Scenes"
   [catalogue]="tests/fuzz/catalogue"
   [publisher_config]="tests/fuzz/publisher_config Src/Config"
-  [preference_store]="tests/fuzz/preference_store"
+  [preference_store]="tests/fuzz/preference_store tests/fixtures/prefs"
 )
 declare -A max_len=([scene_loader]=98304 [scene_play]=98304 [catalogue]=4096 [publisher_config]=4096 [preference_store]=8192)
 
