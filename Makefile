@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST = ctest --preset $(1) -j $(JOBS)
 
-.PHONY: play test bench setup release asan
+.PHONY: play test bench fuzz soak setup release asan
 
 setup:
 	@./tools/setup.sh
@@ -25,3 +25,16 @@ test: release asan
 bench: release
 	@cmake --build --preset release --target benches
 	@./tools/bench.sh build/release/bench
+
+# Each fuzz target for FUZZ_SECONDS (default 40) seconds; clang is installed only for this.
+fuzz:
+	@./tools/setup.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@./tools/fuzz.sh build/fuzz
+
+# An hour of game time headless under the sanitizers (memory sampled) and in release (peak
+# memory); SOAK_SECONDS shortens it. Not part of `make test`.
+soak: release asan
+	@./tools/setup.sh soak
+	@./tools/soak.sh build/asan/app/menagerie build/release/app/menagerie

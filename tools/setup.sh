@@ -11,6 +11,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )
+# `setup.sh fuzz`: also clang and its libFuzzer runtime, which only `make fuzz` needs.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
+# `setup.sh soak`: also /usr/bin/time, which measures the release build's peak memory in `make soak`.
+if [ "${1:-}" = soak ]; then
+  packages+=(time)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

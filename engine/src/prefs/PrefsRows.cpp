@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -157,6 +158,9 @@ public:
       std::string failed = lastKey_.value_or(from);
       auto next = contents_.unreadable.size() + 1 < kMaxUnreadableParts ? FirstReadablePointAfter(failed)
                                                                          : std::nullopt;
+      // A tree whose pages are out of order can hand back keys below the one a scan started from,
+      // and the search then lands where an earlier scan already was: the rest counts as unreadable.
+      if (next && *next <= from) next.reset();
       contents_.unreadable.push_back({std::move(failed), next});
       if (!next) break;
       from = std::move(*next);
@@ -172,8 +176,10 @@ private:
     sqlite3_bind_text64(s, 1, from.data(), from.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      TakeRow(s, contents_);
-      lastKey_ = std::string(ColumnBytes(s, 0));
+      std::string key(ColumnBytes(s, 0));
+      // Scans after a skipped stretch may meet entries an earlier one took.
+      if (taken_.insert(key).second) TakeRow(s, contents_);
+      lastKey_ = std::move(key);
     }
     sqlite3_reset(s);
     return rc == SQLITE_DONE;
@@ -204,6 +210,7 @@ private:
 
   SqliteStatement scan_, seek_;
   PrefsContents contents_;
+  std::unordered_set<std::string> taken_;
   std::optional<std::string> lastKey_;
 };
 

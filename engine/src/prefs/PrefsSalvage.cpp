@@ -84,10 +84,11 @@ int RefillFromBackup(PrefsContents& salvaged, PrefsContents& backedUp) {
   std::unordered_set<std::string_view> read;
   for (const auto& [key, value] : salvaged.values) read.insert(key);
   std::vector<std::pair<std::string, PreferenceStore::Value>> refilled;
-  for (auto& [key, value] : backedUp.values) {
+  for (auto& entry : backedUp.values) {
+    const std::string& key = entry.first;
     const auto lost = [&key](const PrefsKeyRange& range) { return range.Holds(key); };
     if (!read.contains(key) && std::any_of(salvaged.unreadable.begin(), salvaged.unreadable.end(), lost)) {
-      refilled.emplace_back(std::move(key), std::move(value));
+      refilled.push_back(std::move(entry));
     }
   }
   for (auto& entry : refilled) salvaged.values.push_back(std::move(entry));

@@ -161,6 +161,7 @@ TEST_F(SceneManagerTest, MissingOrBrokenCatalogueIsRefused) {
       {R"({"scenes": ["A", "A"]})", "listed twice"},
       {R"({"scenes": ["../A"]})", "/scenes/0"},
       {R"({"scenes": [], "extra": 1})", "unknown key \"extra\""},
+      {R"({"scenes": []})", "at /scenes: the catalogue is empty"},
       {R"({"scenes": "A"})", R"({"scenes": ["Name", ...]})"},
       {R"({"scenes": []})", "the catalogue is empty"},
       {std::string(scene_file::kMaxFileBytes, ' ') + R"({"scenes": ["A"]})", "over the size limit of 16 MiB"},

@@ -464,6 +464,31 @@ TEST_F(PrefsTest, ADamagedSaveStaysInPlaceUntilItsReplacementIsWhole) {
   EXPECT_EQ(AsideFiles(dir_.Path()).size(), 1u);
 }
 
+// A scribbled save (found by fuzzing the store) whose table hands back keys out of order, so that
+// each scan resuming past a stretch that does not read meets entries an earlier scan took: each
+// entry is kept and counted once, and the salvage moves on instead of searching the same stretch
+// until it gives up.
+TEST_F(PrefsTest, ATableReadingOutOfOrderIsSalvagedOnce) {
+  fs::copy_file(fs::path(MENAGERIE_TEST_FIXTURES) / "prefs" / "OutOfOrderTable.sqlite", dir_.File());
+  const std::size_t rows = std::stoul(Sql(dir_.File(), "SELECT count(*) FROM prefs").at(0));
+  {
+    PreferenceStore store(dir_.Path());
+    EXPECT_TRUE(store.IsPersistent());
+  }
+  ASSERT_FALSE(errors_.Lines().empty());
+  const std::string& salvage = errors_.Lines()[0];
+  const int kept = NumberBefore(salvage, " values that still read");
+  const int skipped = NumberBefore(salvage, " unreadable stretches skipped");
+  EXPECT_GT(kept, 0) << salvage;
+  EXPECT_LE(static_cast<std::size_t>(kept), rows) << salvage;
+  EXPECT_GT(skipped, 0) << salvage;
+  EXPECT_LE(skipped, kept) << salvage;
+
+  const std::size_t linesBefore = errors_.Lines().size();
+  PreferenceStore reopened(dir_.Path());
+  EXPECT_EQ(errors_.Lines().size(), linesBefore) << Joined(errors_.Lines());
+}
+
 TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
   WriteFile(dir_.File(), "first");
   { PreferenceStore store(dir_.Path()); }

@@ -178,6 +178,10 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
       {"wrong kind", R"({"interstitialEnabled": "yes", "interstitialIntervalSeconds": 7})",
        "/interstitialEnabled: expected a boolean"},
       {"negative interval", R"({"interstitialIntervalSeconds": -1})", "/interstitialIntervalSeconds: expected"},
+      // Finite as a double, infinite once made the float the services count down with.
+      {"countdown beyond a float", R"({"adCountdownSeconds": 1e300})",
+       "/adCountdownSeconds: expected a number of seconds from 0 to 86400"},
+      {"interval beyond a day", R"({"interstitialIntervalSeconds": 86401})", "/interstitialIntervalSeconds: expected"},
       {"unknown key", R"({"interstitialInterval": 5})", "/interstitialInterval: expected no such key"},
       {"samples not names", R"({"abSamples": ["A", 3]})", "/abSamples: expected an array of non-empty names"},
       {"effect clip not a name", R"({"effectClips": {"Win": ""}})", "/effectClips: expected an object of effect"},
@@ -195,6 +199,8 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.expectedInError), std::string::npos) << errors[0];
     EXPECT_TRUE(config.interstitialEnabled) << c.name;
+    EXPECT_LE(config.interstitialIntervalSeconds, 86400.0f) << c.name;
+    EXPECT_FLOAT_EQ(config.adCountdownSeconds, 5.0f) << c.name;
     EXPECT_EQ(config.abSamples.size(), 2u) << c.name;
     EXPECT_EQ(config.ClipFor("Win"), "WinJingle") << c.name;
   }
