@@ -238,7 +238,7 @@ GamePark BuildGamePark() {
     std::fprintf(stderr, "bench_park: the game built no park\n");
     std::exit(1);
   }
-  engine::GameObject& park0 = park.game->map->gameObject();
+  engine::GameObject& mapRoot = park.game->map->gameObject();
   park.pens = First<menagerie::EnclosureManager>();
   park.spawner = First<menagerie::ClientManager>();
   park.seller = First<menagerie::Seller>();
@@ -253,7 +253,7 @@ GamePark BuildGamePark() {
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kPens);
     const engine::GameObject& model = shipped[static_cast<std::size_t>(i) % shipped.size()]->gameObject();
     engine::GameObject& copy = engine::Instantiate(model, glm::vec3(kPenRing * std::cos(a), 0.0f, kPenRing * std::sin(a)),
-                                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &park0.transform());
+                                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &mapRoot.transform());
     copy.GetComponent<menagerie::Enclosure>()->typeEnclosure = kSpecies[static_cast<std::size_t>(i) % kSpecies.size()].first;
   }
   for (menagerie::Enclosure* pen : All<menagerie::Enclosure>())
@@ -360,7 +360,6 @@ ParkShot Snapshot(const GamePark& park) {
     b.stoppingDistance = agent->stoppingDistance;
     if (agent->GetComponent<menagerie::ClientAI>()) {
       b.walk = Walk::Visitor;
-      b.speed = agent->speed;
     } else if (agent->GetComponent<menagerie::ClientAIMiniZoo>()) {
       b.walk = Walk::Tour;
     } else if (auto* animal = agent->GetComponent<menagerie::AnimalAI>()) {
@@ -560,16 +559,16 @@ template <class BetweenFrames>
 
 struct Census {
   double animals = 0, walkingAgents = 0, visitors = 0, tours = 0, colliders = 0;
-  void Add(double weight) {
-    animals += weight * static_cast<double>(All<menagerie::AnimalAI>().size());
+  void Add() {
+    animals += static_cast<double>(All<menagerie::AnimalAI>().size());
     int walking = 0;
     for (engine::NavMeshAgent* a : All<engine::NavMeshAgent>()) walking += a->isActiveAndEnabled() ? 1 : 0;
-    walkingAgents += weight * walking;
-    visitors += weight * static_cast<double>(All<menagerie::ClientAI>().size());
-    tours += weight * static_cast<double>(All<menagerie::ClientAIMiniZoo>().size());
+    walkingAgents += walking;
+    visitors += static_cast<double>(All<menagerie::ClientAI>().size());
+    tours += static_cast<double>(All<menagerie::ClientAIMiniZoo>().size());
     int enabled = 0;
     for (engine::Collider* c : All<engine::Collider>()) enabled += c->isActiveAndEnabled() ? 1 : 0;
-    colliders += weight * enabled;
+    colliders += enabled;
   }
 };
 
@@ -598,7 +597,7 @@ void ParkFrame(benchmark::State& state) {
     int sampled = 0;
     const Figures shown = Measure(kMeasuredFrames, [&] {
       Tend(park, kFrame);
-      if (sampled++ % 60 == 0) census.Add(1.0);
+      if (sampled++ % 60 == 0) census.Add();
     });
     // The same park with no camera: nothing is posed or submitted for drawing, which leaves the
     // game's logic on top of the engine's agents and triggers (and the animators and world-space
@@ -615,7 +614,7 @@ void ParkFrame(benchmark::State& state) {
     Census bareCensus;
     int bareSampled = 0;
     const Figures bare = Measure(kMeasuredFrames, [&] {
-      if (bareSampled++ % 60 == 0) bareCensus.Add(1.0);
+      if (bareSampled++ % 60 == 0) bareCensus.Add();
     });
     engine::Application::Reset();
 
