@@ -20,6 +20,7 @@
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "player/Player.hpp"
@@ -51,6 +52,15 @@ void AnimalAI::Awake() {
   _agent = GetComponent<engine::NavMeshAgent>();
   _animator = GetComponentInChildren<engine::Animator>(true);
   if (tLock) tLock->SetText(std::to_string(level));
+  const engine::GameObject* shown = gSlider ? gSlider.get() : gLock.get();
+  if (shown) _badge = shown->GetComponentInParent<engine::Canvas>();
+  RefreshBadge();
+}
+
+void AnimalAI::RefreshBadge() {
+  // A park holds hundreds of animals whose badges show nothing nearly all the time: an empty
+  // badge costs the UI a layout every frame for nothing.
+  if (_badge) _badge->SetEnabled((gSlider && gSlider->activeSelf()) || (gLock && gLock->activeSelf()));
 }
 
 void AnimalAI::Start() { OnStartAction(); }
@@ -119,11 +129,13 @@ void AnimalAI::Catch(engine::Transform& owner) {
   if ((keeper ? keeper->level() : 0) < level) {
     locked_ = true;
     if (gLock) gLock->SetActive(true);
+    RefreshBadge();
     return;
   }
   CatcherBehaviour* catcher = owner.GetComponentInChildren<CatcherBehaviour>();
   if (!catcher) return;
   if (gSlider) gSlider->SetActive(true);
+  RefreshBadge();
   engine::Ref<CatcherBehaviour> zone = *catcher;
   engine::Ref<engine::Transform> by = owner;
   engine::Ref<AnimalAI> self = *this;
@@ -150,6 +162,7 @@ void AnimalAI::Catch(engine::Transform& owner) {
 void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner) {
   if (gSlider) gSlider->SetActive(false);
   if (gLock) gLock->SetActive(false);
+  RefreshBadge();
   isCatch = true;
   if (wandering_) StopCoroutine(wander_);
   wandering_ = false;
@@ -178,6 +191,7 @@ void AnimalAI::UnselectAnimal() {
   if (sSlider) sSlider->SetValue(sSlider->maxValue);
   if (gSlider) gSlider->SetActive(false);
   if (gLock) gLock->SetActive(false);
+  RefreshBadge();
 }
 
 void AnimalAI::MoveOnClient(glm::vec3 position, engine::Transform& visitor) {

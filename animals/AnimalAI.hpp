@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class Canvas;
 class NavMeshAgent;
 class Slider;
 class Text;
@@ -62,6 +63,8 @@ public:
   bool isLocked() const { return locked_; }
   /// The countdown tween of a catch in progress (inactive otherwise).
   const engine::Tween& countdown() const { return countdown_; }
+  /// The world-space canvas holding the bar and the lock; laid out only while one of them shows.
+  const engine::Canvas* badge() const { return _badge.get(); }
 
   /// Starts the catch by the zone carried by `owner` (the keeper or a jeep).
   void Catch(engine::Transform& owner);
@@ -102,6 +105,9 @@ private:
   engine::Routine RandomMove();
   void TargetMove();
   void CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner);
+  /// Switches the badge's canvas on while the bar or the lock shows, off while it shows nothing.
+  void RefreshBadge();
+  engine::Ref<engine::Canvas> _badge;
   engine::Coroutine wander_;
   bool wandering_ = false;
   bool locked_ = false;

@@ -55,12 +55,17 @@ float ClientAI::DistanceToTarget() const {
   return glm::distance(glm::vec2(at.x, at.z), glm::vec2(targetPos.x, targetPos.z));
 }
 
-void ClientAI::ReachToAnimal() {
-  if (_agent) _agent->SetDestination(targetPos);
-}
+void ClientAI::ReachToAnimal() { WalkToTarget(); }
 
-void ClientAI::MoveToSeller() {
-  if (_agent) _agent->SetDestination(targetPos);
+void ClientAI::MoveToSeller() { WalkToTarget(); }
+
+void ClientAI::WalkToTarget() {
+  if (!_agent) return;
+  // Asked every frame of the walk: planning the same path again each time would only redo the
+  // agent's search, so it is asked again only for a new goal or once it has lost its path.
+  if (walkingTo_ && *walkingTo_ == targetPos && _agent->hasPath()) return;
+  walkingTo_.reset();
+  if (_agent->SetDestination(targetPos)) walkingTo_ = targetPos;
 }
 
 void ClientAI::MoveToEntrance() {

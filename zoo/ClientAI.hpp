@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string_view>
 
 #include "animals/WaitingPos.hpp"
@@ -71,6 +72,10 @@ private:
   engine::Ref<engine::NavMeshAgent> _agent;
   engine::Ref<Enclosure> _enclosureTarget;
   bool unserved_ = false;
+  /// The goal the agent was last sent to by WalkToTarget, while it holds that path.
+  std::optional<glm::vec3> walkingTo_;
+
+  void WalkToTarget();
 };
 
 }  // namespace menagerie

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/animals/AnimalFixture.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
@@ -118,6 +119,8 @@ TEST_F(AnimalBehaviourTest, AWildAnimalWandersInLegsAroundWhereItStarted) {
   PlayWithCatchZone();
   AnimalAI& deer = Spawn("Deer", {10.0f, 0.0f, 10.0f});
   ASSERT_TRUE(deer.agent()->hasPath());
+  ASSERT_NE(deer.badge(), nullptr);
+  EXPECT_FALSE(deer.badge()->enabled()) << "a wandering animal's badge shows nothing and is not laid out";
   EXPECT_FLOAT_EQ(deer.agent()->speed, 0.0f) << "each leg begins standing";
   EXPECT_EQ(Animation(deer), AnimalAI::kIdle);
   EXPECT_LE(glm::distance(deer.agent()->destination(), deer.startPosition), 6.0f);

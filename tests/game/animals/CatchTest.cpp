@@ -4,6 +4,7 @@
 #include "animals/PlayerCatch.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/animals/AnimalFixture.hpp"
@@ -67,12 +68,15 @@ TEST_F(CatchTest, ACatchCompletesAfterTheCatchTimeAndTheAnimalFollows) {
   Step(2);
   ASSERT_TRUE(zone.Contains(deer));
   EXPECT_TRUE(deer.gSlider->activeSelf()) << "the countdown bar shows while it runs";
+  ASSERT_NE(deer.badge(), nullptr);
+  EXPECT_TRUE(deer.badge()->enabled()) << "the badge holding the bar is laid out";
   Application::Advance(1.8f);
   EXPECT_FALSE(deer.isCatch);
   EXPECT_LT(deer.sSlider->value(), 0.2f);
   Application::Advance(0.3f);
   ASSERT_TRUE(deer.isCatch);
   EXPECT_FALSE(deer.gSlider->activeSelf());
+  EXPECT_FALSE(deer.badge()->enabled()) << "an empty badge is not laid out";
   EXPECT_EQ(deer.target(), &keeper->transform());
   EXPECT_TRUE(data->GetTutoStepTwo());
   const auto catches = AnalyticsEvents("catch");
@@ -112,6 +116,7 @@ TEST_F(CatchTest, AnAnimalLeavingBeforeItsCountdownEndsIsDroppedAndItsBarReset) 
   MoveTo(deer, {10.0f, 0.0f, 10.0f});
   EXPECT_FALSE(zone.Contains(deer));
   EXPECT_FALSE(deer.gSlider->activeSelf());
+  EXPECT_FALSE(deer.badge()->enabled());
   EXPECT_FLOAT_EQ(deer.sSlider->value(), deer.sSlider->maxValue);
   Application::Advance(2.0f);
   EXPECT_FALSE(deer.isCatch);
@@ -133,6 +138,7 @@ TEST_F(CatchTest, AnAnimalAboveTheKeepersLevelShowsItsLockAndHoldsASlotOnlyWhile
   Application::Advance(3.0f);
   ASSERT_TRUE(zone.Contains(bear));
   EXPECT_TRUE(bear.gLock->activeSelf());
+  EXPECT_TRUE(bear.badge()->enabled()) << "the badge holding the lock is laid out";
   EXPECT_EQ(bear.tLock->text, "3");
   EXPECT_FALSE(bear.gSlider->activeSelf());
   EXPECT_FALSE(bear.isCatch);
@@ -140,6 +146,7 @@ TEST_F(CatchTest, AnAnimalAboveTheKeepersLevelShowsItsLockAndHoldsASlotOnlyWhile
   MoveTo(bear, {10.0f, 0.0f, 10.0f});
   EXPECT_FALSE(zone.Contains(bear));
   EXPECT_FALSE(bear.gLock->activeSelf());
+  EXPECT_FALSE(bear.badge()->enabled());
 }
 
 TEST_F(CatchTest, AKeeperOfTheAnimalsLevelCatchesIt) {

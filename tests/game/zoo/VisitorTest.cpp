@@ -111,6 +111,20 @@ TEST_F(VisitorTest, AVisitorWalksToItsSpotWatchesTakesTheOldestAnimalAndQueues) 
       << "the animal runs after its visitor";
 }
 
+TEST_F(VisitorTest, AVisitorWhoseWalkIsCutShortSetsOffAgainForTheSameGoal) {
+  menagerie::Enclosure& pen = StockedPen(1, {20.0f, 0.0f, 0.0f});
+  ClientAI& client = Visitor(pen);
+  Application::Advance(1.0f);
+  ASSERT_EQ(State(client), "Moving");
+  ASSERT_TRUE(client.agent()->hasPath());
+  // Pushed aside (a warp drops the path) and then stopped where it stands.
+  client.agent()->Warp(client.transform().position() + glm::vec3(0.0f, 0.0f, 2.0f));
+  Step();
+  EXPECT_TRUE(client.agent()->hasPath()) << "the goal is asked for again once the path is gone";
+  client.agent()->ResetPath();
+  EXPECT_TRUE(StepUntil([&] { return State(client) == "WaitForChoice"; }, 30.0f));
+}
+
 TEST_F(VisitorTest, AVisitorAtAnEmptyPenWaitsUntilAnAnimalArrives) {
   menagerie::Enclosure& pen = StockedPen(0);
   ClientAI& client = Visitor(pen);
