@@ -2,6 +2,7 @@
 
 #include "economy/DropResource.hpp"
 #include "economy/DropResourceZoo.hpp"
+#include "economy/PaymentZone.hpp"
 #include "economy/Seller.hpp"
 #include "economy/SellerPos.hpp"
 #include "economy/StackBase.hpp"
@@ -21,6 +22,7 @@ void RegisterEconomyComponents() {
   engine::ComponentRegistry::Register<StackSeller>();
   engine::ComponentRegistry::Register<Seller>();
   engine::ComponentRegistry::Register<SellerPos>();
+  engine::ComponentRegistry::Register<PaymentZone>();
 }
 
 }  // namespace menagerie

@@ -6,6 +6,7 @@
 #include "core/DataManager.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "player/PlayerMovementManager.hpp"
 
@@ -14,7 +15,7 @@ namespace menagerie {
 void Player::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("addedMoveSpeedInCatchZone", &Player::addedMoveSpeedInCatchZone)("bodyPlayer", &Player::bodyPlayer)(
-      "vfxLevelUp", &Player::vfxLevelUp);
+      "vfxLevelUp", &Player::vfxLevelUp)("psBilletDrop", &Player::psBilletDrop);
 }
 
 void Player::Methods(engine::MethodList& m) { m("LevelUp", &Player::LevelUp); }
@@ -25,6 +26,8 @@ void Player::Awake() {
   _playerMovementManager = GetComponent<PlayerMovementManager>();
   _animator = GetComponentInChildren<engine::Animator>(true);
   isInCatchZone = false;
+  // The bills drop only while the keeper pays at a payment zone.
+  if (psBilletDrop) psBilletDrop->Stop();
 }
 
 int Player::level() const {

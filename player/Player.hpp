@@ -5,6 +5,7 @@
 
 namespace engine {
 class Animator;
+class ParticleFountain;
 class Rigidbody;
 }  // namespace engine
 
@@ -23,6 +24,8 @@ public:
   engine::Ref<engine::GameObject> bodyPlayer;
   /// Level-up effect, placed at the keeper by LevelUp.
   engine::Ref<engine::GameObject> vfxLevelUp;
+  /// Bills dropping from the keeper while it pays at a payment zone; played and stopped by the zone.
+  engine::Ref<engine::ParticleFountain> psBilletDrop;
   /// True while the keeper's catch zone is active.
   bool isInCatchZone = false;
 
