@@ -6,7 +6,11 @@
 #include "ui/EndMenus.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/MenuHome.hpp"
+#include "ui/MenuUpgrade.hpp"
+#include "ui/SlotUpgrade.hpp"
 #include "ui/UILevelUpPopUp.hpp"
+#include "ui/UpgradeDesk.hpp"
+#include "ui/UpgradePanels.hpp"
 
 namespace menagerie {
 
@@ -18,6 +22,11 @@ void RegisterUiGameComponents() {
   engine::ComponentRegistry::Register<MenuLose>();
   engine::ComponentRegistry::Register<UILevelUpPopUp>();
   engine::ComponentRegistry::Register<DisplayFPSCount>();
+  engine::ComponentRegistry::Register<MenuUpgrade>();
+  engine::ComponentRegistry::Register<MenuPlayerUpgrade>();
+  engine::ComponentRegistry::Register<MenuVehicleUpgrade>();
+  engine::ComponentRegistry::Register<SlotUpgrade>();
+  engine::ComponentRegistry::Register<UpgradeDesk>();
 }
 
 }  // namespace menagerie
