@@ -25,6 +25,10 @@ MenuUpgrade* MenuUpgrade::Of(const Game* game) {
 
 void MenuUpgrade::Awake() {
   AMenu::Awake();
+  CollectSlots();
+}
+
+void MenuUpgrade::CollectSlots() {
   slots.clear();
   for (const engine::Behaviour* panel : {static_cast<const engine::Behaviour*>(menuPlayerUpgrade.get()),
                                          static_cast<const engine::Behaviour*>(menuVehicleUpgrade.get())})
@@ -78,6 +82,8 @@ void MenuUpgrade::UpdatePrice() {
 }
 
 void MenuUpgrade::LoadUpgrade() {
+  // The game controller may ask before the menu was ever shown.
+  if (slots.empty()) CollectSlots();
   for (const auto& slot : slots)
     if (slot) slot->GetDataSave();
 }

@@ -56,6 +56,7 @@ public:
   void OnEnable() override;
 
 private:
+  void CollectSlots();
   void OnClickPlayerTab();
   void OnClickVehicleTab();
   static void Colour(const engine::Ref<engine::Button>& button, glm::vec4 color);

@@ -42,7 +42,6 @@ void SlotUpgrade::Fields(engine::FieldList& f) {
 
 void SlotUpgrade::Awake() {
   AMenu::Awake();
-  _authoredPrice = price;
   CheckInteractable();
   if (upgradeType == UpgradeType::None)
     engine::Debug::LogError("None type found! Please set up a type ({})", gameObject().name());
@@ -60,7 +59,8 @@ void SlotUpgrade::OnEnable() {
 void SlotUpgrade::GetDataSave() {
   if (const DataManager* data = dataManager())
     currentUpgradeLevel = UpgradeRules::StoredLevel(*data, upgradeType, currentUpgradeLevel);
-  price = _authoredPrice;
+  if (!_authoredPrice) _authoredPrice = price;
+  price = *_authoredPrice;
   if (priceText) priceText->SetText(std::to_string(price));
   for (int level = 1; level < currentUpgradeLevel; ++level) OnLoadPriceAction();
   CheckInteractable();

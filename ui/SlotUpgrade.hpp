@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/AMenu.hpp"
@@ -63,7 +64,8 @@ private:
   void ApplyUpgrade();
   void ShowPips();
 
-  int _authoredPrice = 0;
+  /// The price at level 1, taken from `price` before the first load changes it.
+  std::optional<int> _authoredPrice;
 };
 
 }  // namespace menagerie
