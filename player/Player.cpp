@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "player/PlayerMovementBehaviour.hpp"
 #include "player/PlayerMovementManager.hpp"
 
 namespace menagerie {
@@ -49,7 +50,21 @@ void Player::LevelUp() {
 void Player::ApplySavedUpgrades(const SavedUpgrades& upgrades) {
   _savedUpgrades = upgrades;
   addedMoveSpeedInCatchZone = upgrades.keeper.addedMoveSpeedInCatchZone;
-  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(upgrades.keeper);
+  PushCatchValues();
+}
+
+void Player::PushCatchValues() {
+  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(_boost.Over(_savedUpgrades.keeper));
+}
+
+void Player::SetBoost(const KeeperBoost& boost) {
+  _boost = boost;
+  // Only walking on open ground is boosted; slow and sliding ground keep their own pace.
+  if (PMBDefault* walking = _playerMovementManager ? _playerMovementManager->defaultMovement() : nullptr) {
+    if (_baseWalkSpeed <= 0.0f) _baseWalkSpeed = walking->INITIAL_SPEED;
+    walking->INITIAL_SPEED = _baseWalkSpeed * boost.walkFactor;
+  }
+  PushCatchValues();
 }
 
 void Player::Start() { SetLevel(level()); }

@@ -1,6 +1,8 @@
 #include "ui/UiGameComponents.hpp"
 
 #include "economy/EconomyComponents.hpp"
+#include "ui/BoostButton.hpp"
+#include "ui/BoostUI.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "ui/DisplayFPSCount.hpp"
 #include "ui/EndMenus.hpp"
@@ -27,6 +29,8 @@ void RegisterUiGameComponents() {
   engine::ComponentRegistry::Register<MenuVehicleUpgrade>();
   engine::ComponentRegistry::Register<SlotUpgrade>();
   engine::ComponentRegistry::Register<UpgradeDesk>();
+  engine::ComponentRegistry::Register<BoostUI>();
+  engine::ComponentRegistry::Register<BoostButton>();
 }
 
 }  // namespace menagerie
