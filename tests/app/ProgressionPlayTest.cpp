@@ -7,7 +7,15 @@
 #include "core/Game.hpp"
 #include "core/Wallet.hpp"
 #include "economy/PaymentZone.hpp"
+#include "animals/PlayerCatch.hpp"
 #include "engine/ui/Text.hpp"
+#include "player/PlayerMovementBehaviour.hpp"
+#include "player/PlayerMovementManager.hpp"
+#include "ui/BoostButton.hpp"
+#include "ui/BoostUI.hpp"
+#include "ui/MenuUpgrade.hpp"
+#include "ui/SlotUpgrade.hpp"
+#include "ui/UpgradeDesk.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 #include "zoo/Enclosure.hpp"
@@ -108,5 +116,60 @@ TEST_F(ProgressionPlay, TheKeeperPaysTheChainOfPenZonesAndARestartRestoresBoth) 
   EXPECT_EQ(Zone("WolfPen"), nullptr);
   EXPECT_EQ(MapObject("FoxPlotBarrier"), nullptr);
   EXPECT_EQ(MapObject("WolfPlotBarrier"), nullptr);
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(ProgressionPlay, AnUpgradeBoughtAtTheDeskChangesTheCatchZoneAtOnce) {
+  menagerie::Game& game = Start();
+  auto& desk = Only<menagerie::UpgradeDesk>();
+  auto& menu = Only<menagerie::MenuUpgrade>();
+  auto& zone = *keeper->GetComponentInChildren<menagerie::PlayerCatch>(true);
+  const int capacity = zone.maximumCapacity;
+  const int cashAtStart = game.Currency();
+  menagerie::Wallet::Execute(game, {menagerie::CashChange::Flow::Source, 1000, "grant", "test", std::nullopt});
+
+  ASSERT_TRUE(WalkTo([&] { return desk.transform().position(); }, 0.5f, 30.0f));
+  ASSERT_TRUE(menu.gameObject().activeSelf()) << "the desk opens the menu";
+  menagerie::SlotUpgrade* bag = nullptr;
+  for (const auto& slot : menu.slots)
+    if (slot->upgradeType == menagerie::UpgradeType::BagCapacity) bag = slot.get();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag->priceText->text, "100");
+  Tap(*bag->bBuy);
+  Frames(7.0f);  // an interstitial may come first
+  EXPECT_EQ(zone.maximumCapacity, capacity + 2);
+  EXPECT_EQ(bag->priceText->text, "200");
+  EXPECT_EQ(game.Currency(), cashAtStart + 900);
+  EXPECT_EQ(LoggedCashChange(), game.Currency() - cashAtStart) << "the log alone accounts for the cash";
+
+  ASSERT_TRUE(WalkTo([&] { return desk.transform().position() + glm::vec3(0.0f, 0.0f, -6.0f); }, 0.8f, 30.0f));
+  EXPECT_FALSE(menu.gameObject().activeSelf()) << "walking off closes it";
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(ProgressionPlay, ASpeedBoostFromARewardedAdvertisementEndsOnTime) {
+  menagerie::Game& game = Start();
+  auto& hud = Only<menagerie::MenuGame>();
+  auto& popup = *hud.GetComponentInChildren<menagerie::BoostUI>(true);
+  menagerie::BoostButton& speed = *popup.speedBoost;
+  menagerie::PMBDefault& walking = *keeper->playerMovementManager()->defaultMovement();
+  const float base = walking.INITIAL_SPEED;
+  const int cashAtStart = game.Currency();
+
+  Tap(*speed.bBoost);
+  ASSERT_TRUE(popup.gameObject().activeSelf());
+  Tap(*popup.bGetIt);
+  for (int frame = 0; frame < 60 * 10 && !speed.isRunning(); ++frame) Frame();
+  ASSERT_TRUE(speed.isRunning()) << "the advertisement paid out";
+  EXPECT_FALSE(popup.gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(walking.INITIAL_SPEED, base * speed.multiplier);
+  Frames(static_cast<float>(speed.boostDuration) - 1.0f);
+  EXPECT_TRUE(speed.isRunning());
+  Frames(1.5f);
+  EXPECT_FALSE(speed.isRunning());
+  EXPECT_FLOAT_EQ(walking.INITIAL_SPEED, base);
+  EXPECT_TRUE(speed.bBoost->interactable);
+  EXPECT_EQ(game.Currency(), cashAtStart);
+  EXPECT_EQ(LoggedCashChange(), 0) << "a boost moves no cash";
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
 }

@@ -49,11 +49,14 @@ protected:
     engine::Resources::SetRoot(resourceRoot);
   }
 
-  /// One frame; an interstitial that comes up is watched to its end and closed.
+  /// One frame; an advertisement that comes up is watched to its end (a rewarded one until it
+  /// pays) and closed.
   static void Frame() {
     engine::Application::Advance(1.0f / 60.0f, 1.0f / 60.0f);
     menagerie::AdsManager& ads = menagerie::KLManager::Instance()->adsManager();
-    if (ads.IsInterstitialOrRewardedVisible() && ads.adOnScreen()->canClose()) ads.Close();
+    if (!ads.IsInterstitialOrRewardedVisible()) return;
+    const menagerie::AdOnScreen& ad = *ads.adOnScreen();
+    if (ad.canClose() && (ad.kind == menagerie::AdKind::Interstitial || ad.rewardEarned)) ads.Close();
   }
   static void Frames(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) Frame();
