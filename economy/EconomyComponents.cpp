@@ -3,6 +3,7 @@
 #include "economy/DropResource.hpp"
 #include "economy/DropResourceZoo.hpp"
 #include "economy/PaymentZone.hpp"
+#include "economy/RewardedCurrency.hpp"
 #include "economy/Seller.hpp"
 #include "economy/SellerPos.hpp"
 #include "economy/StackBase.hpp"
@@ -23,6 +24,7 @@ void RegisterEconomyComponents() {
   engine::ComponentRegistry::Register<Seller>();
   engine::ComponentRegistry::Register<SellerPos>();
   engine::ComponentRegistry::Register<PaymentZone>();
+  engine::ComponentRegistry::Register<RewardedCurrency>();
 }
 
 }  // namespace menagerie
