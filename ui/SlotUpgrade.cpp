@@ -50,6 +50,8 @@ void SlotUpgrade::Awake() {
 void SlotUpgrade::Start() {
   GetDataSave();
   if (bBuy) bBuy->onClick.runtime.AddListener(this, &SlotUpgrade::OnClickBuy);
+  // The load wrote the bare price: offer it for the cash held, as on every showing.
+  if (auto* menu = MenuUpgrade::Of(game())) menu->UpdatePrice();
 }
 
 void SlotUpgrade::OnEnable() {
