@@ -91,6 +91,8 @@ protected:
 TEST_F(UpgradeTest, PricesDoubleWithEachPurchaseUntilTheSlotSellsOut) {
   SlotUpgrade& slot = Slot(UpgradeType::BagCapacity);
   ASSERT_EQ(slot.price, 100) << "the shipped price at level 1";
+  data->SetCurrency(1000000);
+  menu->UpdatePrice();
   EXPECT_EQ(slot.priceText->text, "100");
   const int shownAfter[] = {200, 400, 800};
   for (int bought = 1; bought <= 3; ++bought) {
