@@ -1,12 +1,12 @@
 #include "world/MapTransi.hpp"
 
 #include "core/DataManager.hpp"
-#include "core/Game.hpp"
 #include "core/SceneAdditiveManager.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
+#include "publisher/ABTestingManager.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
@@ -27,8 +27,9 @@ void MapTransi::Methods(engine::MethodList& m) {
 }
 
 bool MapTransi::abSample() const {
-  const Game* controller = game();
-  return controller && controller->ABReduceOfThreeEnclosurePerZone();
+  // The hub has no game controller: the publisher's sampling answers directly.
+  KLManager* publisher = klManager();
+  return publisher && publisher->abTestingManager().IsPlayerSample(DataManager::AB_REDUCE_OF_THREE_ENCLOSURE_PER_ZONE);
 }
 
 void MapTransi::Awake() {
