@@ -2,6 +2,8 @@
 
 #include "economy/DropResource.hpp"
 #include "economy/DropResourceZoo.hpp"
+#include "economy/PaymentZone.hpp"
+#include "economy/RewardedCurrency.hpp"
 #include "economy/Seller.hpp"
 #include "economy/SellerPos.hpp"
 #include "economy/StackBase.hpp"
@@ -21,6 +23,8 @@ void RegisterEconomyComponents() {
   engine::ComponentRegistry::Register<StackSeller>();
   engine::ComponentRegistry::Register<Seller>();
   engine::ComponentRegistry::Register<SellerPos>();
+  engine::ComponentRegistry::Register<PaymentZone>();
+  engine::ComponentRegistry::Register<RewardedCurrency>();
 }
 
 }  // namespace menagerie

@@ -6,7 +6,9 @@
 #include "core/DataManager.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "player/PlayerMovementBehaviour.hpp"
 #include "player/PlayerMovementManager.hpp"
 
 namespace menagerie {
@@ -14,7 +16,7 @@ namespace menagerie {
 void Player::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("addedMoveSpeedInCatchZone", &Player::addedMoveSpeedInCatchZone)("bodyPlayer", &Player::bodyPlayer)(
-      "vfxLevelUp", &Player::vfxLevelUp);
+      "vfxLevelUp", &Player::vfxLevelUp)("psBilletDrop", &Player::psBilletDrop);
 }
 
 void Player::Methods(engine::MethodList& m) { m("LevelUp", &Player::LevelUp); }
@@ -25,6 +27,8 @@ void Player::Awake() {
   _playerMovementManager = GetComponent<PlayerMovementManager>();
   _animator = GetComponentInChildren<engine::Animator>(true);
   isInCatchZone = false;
+  // The bills drop only while the keeper pays at a payment zone.
+  if (psBilletDrop) psBilletDrop->Stop();
 }
 
 int Player::level() const {
@@ -46,7 +50,21 @@ void Player::LevelUp() {
 void Player::ApplySavedUpgrades(const SavedUpgrades& upgrades) {
   _savedUpgrades = upgrades;
   addedMoveSpeedInCatchZone = upgrades.keeper.addedMoveSpeedInCatchZone;
-  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(upgrades.keeper);
+  PushCatchValues();
+}
+
+void Player::PushCatchValues() {
+  if (auto* zone = GetComponentInChildren<CatchZoneTuning>(true)) zone->ApplyUpgrades(_boost.Over(_savedUpgrades.keeper));
+}
+
+void Player::SetBoost(const KeeperBoost& boost) {
+  _boost = boost;
+  // Only walking on open ground is boosted; slow and sliding ground keep their own pace.
+  if (PMBDefault* walking = _playerMovementManager ? _playerMovementManager->defaultMovement() : nullptr) {
+    if (_baseWalkSpeed <= 0.0f) _baseWalkSpeed = walking->INITIAL_SPEED;
+    walking->INITIAL_SPEED = _baseWalkSpeed * boost.walkFactor;
+  }
+  PushCatchValues();
 }
 
 void Player::Start() { SetLevel(level()); }

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/KLBehaviour.hpp"
 #include "core/SavedUpgrades.hpp"
+#include "player/KeeperBoost.hpp"
 #include "engine/scene/Event.hpp"
 
 namespace engine {
 class Animator;
+class ParticleFountain;
 class Rigidbody;
 }  // namespace engine
 
@@ -23,6 +25,8 @@ public:
   engine::Ref<engine::GameObject> bodyPlayer;
   /// Level-up effect, placed at the keeper by LevelUp.
   engine::Ref<engine::GameObject> vfxLevelUp;
+  /// Bills dropping from the keeper while it pays at a payment zone; played and stopped by the zone.
+  engine::Ref<engine::ParticleFountain> psBilletDrop;
   /// True while the keeper's catch zone is active.
   bool isInCatchZone = false;
 
@@ -44,6 +48,11 @@ public:
   void ApplySavedUpgrades(const SavedUpgrades& upgrades) override;
   const SavedUpgrades& savedUpgrades() const { return _savedUpgrades; }
 
+  /// Puts `boost` over the keeper's base values: its catch zone takes the saved values boosted,
+  /// its walking behaviour the base speed boosted. Upgrades applied later keep the boost.
+  void SetBoost(const KeeperBoost& boost);
+  const KeeperBoost& boost() const { return _boost; }
+
   engine::Animator* animator() const { return _animator.get(); }
   engine::Rigidbody* rbCharacter() const { return _rbCharacter.get(); }
   PlayerMovementManager* playerMovementManager() const { return _playerMovementManager.get(); }
@@ -55,7 +64,12 @@ public:
   void Start() override;
 
 private:
+  void PushCatchValues();
+
   SavedUpgrades _savedUpgrades;
+  KeeperBoost _boost;
+  /// The default walking speed before any boost, taken when the first boost is set.
+  float _baseWalkSpeed = 0.0f;
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::Rigidbody> _rbCharacter;
   engine::Ref<PlayerMovementManager> _playerMovementManager;

@@ -124,6 +124,10 @@ void MenuGame::ShowSellerButton(bool shown) {
   if (gButtonSeller) gButtonSeller->SetActive(shown);
 }
 
+void MenuGame::ShowPaymentZoneButton(bool shown) {
+  if (gButtonPaymentZone) gButtonPaymentZone->SetActive(shown);
+}
+
 void MenuGame::DisableStatusCapacity() {
   if (statusCapacity) statusCapacity->SetActive(false);
 }

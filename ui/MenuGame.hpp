@@ -3,6 +3,7 @@
 
 #include "core/AMenu.hpp"
 #include "core/BagDisplay.hpp"
+#include "core/PurchaseHud.hpp"
 #include "core/ShortcutButtons.hpp"
 #include "engine/scene/Object.hpp"
 
@@ -22,7 +23,7 @@ class UILevelUpPopUp;
 /// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
 /// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
 /// through the game controller and switch its groups on and off; nothing here hides them.
-class MenuGame : public AMenu, public BagDisplay, public ShortcutButtons {
+class MenuGame : public AMenu, public BagDisplay, public ShortcutButtons, public PurchaseHud {
 public:
   engine::Ref<engine::Button> bBack;
   /// Switched on while the jeep, keeper inside, stands in its parking area; its click is bound
@@ -66,10 +67,11 @@ public:
   void OnClickSellerButton(const engine::Object& owner, std::function<void()> action) override;
   void ShowEnclosureButton(bool shown) override;
   void ShowSellerButton(bool shown) override;
-  void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action) override;
+  void ShowPaymentZoneButton(bool shown) override;
 
   /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
-  void InstantiateLevelUpPopUp();
+  void InstantiateLevelUpPopUp() override;
 
   /// Shows the capacity panel with the bag's count, then keeps its text ("2/3": animals in the
   /// bag, those still under their catch countdown included, and the bag's capacity).

@@ -4,15 +4,18 @@
 #include "engine/scene/ComponentType.hpp"
 #include "world/BillboardFX.hpp"
 #include "world/Cam.hpp"
+#include "world/DoorTransi.hpp"
 #include "world/EmojiFriend.hpp"
 #include "world/FollowingFriend.hpp"
 #include "world/FollowingFriendSpawner.hpp"
 #include "world/GetWorldSpaceCamera.hpp"
 #include "world/ItemBase.hpp"
 #include "world/ItemCollectible.hpp"
+#include "world/MapTransi.hpp"
 #include "world/ObjectivesManager.hpp"
 #include "world/OpenDoor.hpp"
 #include "world/PlayerItem.hpp"
+#include "world/PlayerTransi.hpp"
 #include "world/RandomTint.hpp"
 #include "world/RandomTreeSizeRot.hpp"
 #include "world/RespawnTrigger.hpp"
@@ -25,6 +28,9 @@ namespace menagerie {
 void RegisterWorldComponents() {
   RegisterCoreComponents();
   engine::ComponentRegistry::Register<Cam>();
+  engine::ComponentRegistry::Register<MapTransi>();
+  engine::ComponentRegistry::Register<PlayerTransi>();
+  engine::ComponentRegistry::Register<DoorTransi>();
   engine::ComponentRegistry::Register<BillboardFX>();
   engine::ComponentRegistry::Register<RandomTint>();
   engine::ComponentRegistry::Register<GetWorldSpaceCamera>();

@@ -26,7 +26,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiSystem.hpp"
-#include "game/GameFixture.hpp"
+#include "app/ShippedScenePlay.hpp"
 #include "player/Player.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
@@ -44,86 +44,9 @@ using menagerie::AnimalAI;
 
 namespace {
 
-/// The shipped main scene played as a player would, with the joystick keys and the HUD's
-/// buttons: the whole road of an animal, from the wild to the cash in the player's pocket.
-class AnimalRoadPlay : public testing_support::GameTest {
+/// The road of an animal, from the wild to the cash in the player's pocket.
+class AnimalRoadPlay : public testing_support::ShippedScenePlay {
 protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    sceneRoot = engine::SceneManager::root();
-    resourceRoot = engine::Resources::root();
-    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
-    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Screen::SetSize(1248, 2688);
-    menagerie::RegisterUiGameComponents();
-    menagerie::RegisterWorldComponents();
-  }
-  void TearDown() override {
-    ReleaseKeys();
-    GameTest::TearDown();
-    engine::SceneManager::SetRoot(sceneRoot);
-    engine::Resources::SetRoot(resourceRoot);
-  }
-
-  /// One frame; an interstitial that comes up is watched to its end and closed.
-  static void Frame() {
-    engine::Application::Advance(1.0f / 60.0f, 1.0f / 60.0f);
-    menagerie::AdsManager& ads = menagerie::KLManager::Instance()->adsManager();
-    if (ads.IsInterstitialOrRewardedVisible() && ads.adOnScreen()->canClose()) ads.Close();
-  }
-  static void Frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) Frame();
-  }
-
-  static void ReleaseKeys() {
-    for (Key key : {Key::W, Key::A, Key::S, Key::D}) Input::InjectKey(key, false);
-  }
-  static void Steer(glm::vec3 to) {
-    glm::vec3 forward = engine::Camera::main()->transform().forward();
-    forward.y = 0.0f;
-    forward = glm::normalize(forward);
-    const glm::vec3 right(forward.z, 0.0f, -forward.x);
-    const glm::vec2 want = glm::normalize(glm::vec2(glm::dot(to, right), glm::dot(to, forward)));
-    Input::InjectKey(Key::D, want.x > 0.38f);
-    Input::InjectKey(Key::A, want.x < -0.38f);
-    Input::InjectKey(Key::W, want.y > 0.38f);
-    Input::InjectKey(Key::S, want.y < -0.38f);
-  }
-  /// Walks the keeper to `goal` (within `near` units); false if it takes longer than `seconds`.
-  bool WalkTo(const std::function<glm::vec3()>& goal, float near, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-      glm::vec3 to = goal() - keeper->transform().position();
-      to.y = 0.0f;
-      if (glm::length(to) < near) {
-        ReleaseKeys();
-        Frames(0.1f);
-        return true;
-      }
-      Steer(to);
-      Frame();
-    }
-    ReleaseKeys();
-    return false;
-  }
-  /// A finger pressing and lifting on the centre of `button`.
-  static void Tap(const engine::Button& button) {
-    engine::UiSystem::Layout();
-    const glm::vec4 r = button.GetComponent<engine::RectTransform>()->screenRect();
-    const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
-    Input::InjectPointer(centre, true);
-    Frames(0.1f);
-    Input::InjectPointer(centre, false);
-    Frames(0.1f);
-  }
-
-  template <class T>
-  static T& Only() {
-    T* found = nullptr;
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-      if (T* c = root->GetComponentInChildren<T>(true)) found = c;
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
   AnimalAI* NearestWildDeer() const {
     AnimalAI* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -137,20 +60,6 @@ protected:
       }
     return best;
   }
-  static std::int64_t LoggedCashChange() {
-    std::int64_t sum = 0;
-    std::ifstream in(menagerie::AnalyticsManager::File());
-    for (std::string line; std::getline(in, line);) {
-      const auto event = nlohmann::json::parse(line);
-      if (event.value("event", "") != "resource") continue;
-      const std::int64_t amount = event.value("amount", 0);
-      sum += event.value("flow", "") == "source" ? amount : -amount;
-    }
-    return sum;
-  }
-
-  std::filesystem::path sceneRoot, resourceRoot;
-  menagerie::Player* keeper = nullptr;
 };
 
 }  // namespace

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/CoreComponents.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
@@ -53,6 +58,17 @@ protected:
     object.SetActive(true);
     manager.Configure(config);
     return manager;
+  }
+
+  /// The events named `name` of the analytics log, in order.
+  static std::vector<nlohmann::json> AnalyticsEvents(const std::string& name) {
+    std::vector<nlohmann::json> found;
+    std::ifstream in(menagerie::AnalyticsManager::File());
+    for (std::string line; std::getline(in, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      if (event.is_object() && event.value("event", "") == name) found.push_back(event);
+    }
+    return found;
   }
 
   std::filesystem::path dataDir;

@@ -61,16 +61,6 @@ protected:
     Step(2);
   }
 
-  static std::vector<nlohmann::json> AnalyticsEvents(const std::string& name) {
-    std::vector<nlohmann::json> found;
-    std::ifstream in(menagerie::AnalyticsManager::File());
-    for (std::string line; std::getline(in, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_object() && event.value("event", "") == name) found.push_back(event);
-    }
-    return found;
-  }
-
   engine::SphereCollider* sphere = nullptr;
   engine::GameObject* ring = nullptr;
   menagerie::PlayerCatch* catcher = nullptr;

@@ -6,6 +6,7 @@
 #include "animals/AnimalAI.hpp"
 #include "core/AMenu.hpp"
 #include "core/BagDisplay.hpp"
+#include "core/PurchaseHud.hpp"
 #include "core/ShortcutButtons.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -19,9 +20,15 @@
 namespace testing_support {
 
 /// The HUD as the pens and catch zones use it, recording what they ask of it.
-class FakeHud : public menagerie::AMenu, public menagerie::BagDisplay, public menagerie::ShortcutButtons {
+class FakeHud : public menagerie::AMenu,
+                public menagerie::BagDisplay,
+                public menagerie::ShortcutButtons,
+                public menagerie::PurchaseHud {
 public:
   bool capacityShown = false;
+  bool paymentButtonShown = false;
+  int levelUpPopUps = 0;
+  std::function<void()> paymentAction;
   bool enclosureButtonShown = false;
   bool sellerButtonShown = false;
   std::function<void()> enclosureAction, sellerAction;
@@ -37,6 +44,11 @@ public:
   void OnClickSellerButton(const engine::Object&, std::function<void()> action) override {
     sellerAction = std::move(action);
   }
+  void ShowPaymentZoneButton(bool shown) override { paymentButtonShown = shown; }
+  void OnClickPaymentZoneButton(const engine::Object&, std::function<void()> action) override {
+    paymentAction = std::move(action);
+  }
+  void InstantiateLevelUpPopUp() override { ++levelUpPopUps; }
 };
 
 /// A seller desk reduced to its queue: slots along +x from its base point, 2 units apart.
