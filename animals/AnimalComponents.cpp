@@ -2,6 +2,7 @@
 
 #include "animals/AnimalAI.hpp"
 #include "animals/AnimalSpawner.hpp"
+#include "animals/JeepCatcher.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "player/PlayerComponents.hpp"
@@ -13,6 +14,7 @@ void RegisterAnimalComponents() {
   engine::ComponentRegistry::Register<AnimalAI>();
   engine::ComponentRegistry::Register<AnimalSpawner>();
   engine::ComponentRegistry::Register<PlayerCatch>();
+  engine::ComponentRegistry::Register<JeepCatcher>();
 }
 
 }  // namespace menagerie
