@@ -80,10 +80,10 @@ void JeepController::ApplySavedUpgrades(const CatcherUpgrades& upgrades) {
   if (auto* zone = dynamic_cast<CatchZoneTuning*>(_jeepCatcher.get())) zone->ApplyUpgrades(upgrades);
 }
 
-void JeepController::SetKeeperCollider(bool enabled) const {
+void JeepController::DisableKeeperCollider() const {
   Player* keeper = player();
   if (!keeper) return;
-  if (auto* collider = keeper->GetComponentInChildren<engine::CapsuleCollider>(true)) collider->SetEnabled(enabled);
+  if (auto* collider = keeper->GetComponentInChildren<engine::CapsuleCollider>(true)) collider->SetEnabled(false);
 }
 
 void JeepController::FollowWithCamera(engine::Transform& target) const {
@@ -96,7 +96,7 @@ void JeepController::EnterJeep() {
   // Whichever jeep the keeper boards becomes its jeep, so its jump listeners are on this one.
   if (keeper) keeper->TakeJeep(*this);
   OnEnterJeep.Invoke();
-  SetKeeperCollider(false);
+  DisableKeeperCollider();
   FollowWithCamera(transform());
   RunStatistics::Add(RunCounter::JeepRides);
   if (KLManager* publisher = klManager())
@@ -108,7 +108,8 @@ void JeepController::ExitJeep() {
   const CarriedCatchZone* zone = jeepCatcher();
   const int carried = zone ? zone->count() : 0;
   OnExitJeep.Invoke();
-  SetKeeperCollider(true);
+  // The keeper's collider comes back when its jump lands: back now, inside the jeep, the keeper's
+  // body would shove the jeep aside.
   playerIsInJeep = false;
   if (Player* keeper = player()) FollowWithCamera(keeper->transform());
   if (parking) parking->HideJeepButton();

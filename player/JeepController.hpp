@@ -66,7 +66,8 @@ public:
   /// Becomes the keeper's jeep, raises OnEnterJeep, takes the keeper's collider away and the
   /// camera over. The keeper's jump, once landed, sets playerIsInJeep.
   void EnterJeep();
-  /// Raises OnExitJeep, gives the keeper its collider back and the camera to the keeper.
+  /// Raises OnExitJeep and gives the camera back to the keeper (its collider comes back when it
+  /// lands).
   void ExitJeep();
   /// With the keeper aboard only: a puff where the jeep stands, the keeper out, and the jeep back
   /// on its parking spot.
@@ -89,7 +90,7 @@ public:
 private:
   void Drive();
   void TakeParking();
-  void SetKeeperCollider(bool enabled) const;
+  void DisableKeeperCollider() const;
   void FollowWithCamera(engine::Transform& target) const;
 
   engine::Ref<engine::FloatingJoystick> _joystick;

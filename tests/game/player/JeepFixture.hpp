@@ -8,7 +8,9 @@
 #include "animals/AnimalComponents.hpp"
 #include "animals/JeepCatcher.hpp"
 #include "animals/PlayerCatch.hpp"
+#include "core/GameView.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/input/Input.hpp"
 #include "game/player/KeeperFixture.hpp"
 #include "player/Heading.hpp"
@@ -29,9 +31,15 @@ protected:
     menagerie::RegisterAnimalComponents();
   }
 
-  /// The keeper with a catch zone of radius 3 below it.
+  /// The keeper with its visible body (a shape that shrinks into the jeep) and a catch zone of
+  /// radius 3 below it, followed by the camera.
   menagerie::Player& CreateKeeperWithCatchZone() {
     menagerie::Player& keeper = CreateKeeper();
+    auto& bodyObject = engine::GameObject::Create("Body", &keeper.transform());
+    engine::GameObject::Create("Shape", &bodyObject.transform());
+    keeper.bodyPlayer = bodyObject;
+    if (auto* view = menagerie::KLBehaviour::CAM.As<menagerie::GameView>())
+      view->followCamera()->follow = keeper.transform();
     auto& zone = engine::GameObject::Create("CatchZone", &keeper.transform());
     zone.AddComponent<engine::SphereCollider>().isTrigger = true;
     zone.GetComponent<engine::SphereCollider>()->radius = 3.0f;
