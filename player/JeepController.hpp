@@ -15,7 +15,6 @@ class Transform;
 namespace menagerie {
 
 class CarriedCatchZone;
-class CatchZoneTuning;
 class Parking;
 
 /// A drivable jeep, tagged "Jeep", standing in its own parking area. From its entry zone the keeper

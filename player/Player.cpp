@@ -51,7 +51,7 @@ void Player::ListenTo(JeepController* jeep) {
     old->OnEnterJeep.RemoveListener(this, &Player::JumpIntoJeep);
     old->OnExitJeep.RemoveListener(this, &Player::JumpOutJeep);
   }
-  _listenedJeep = jeep ? engine::Ref<JeepController>(*jeep) : engine::Ref<JeepController>();
+  _listenedJeep = jeep;
   if (jeep) {
     jeep->OnEnterJeep.AddListener(this, &Player::JumpIntoJeep);
     jeep->OnExitJeep.AddListener(this, &Player::JumpOutJeep);

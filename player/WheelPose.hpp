@@ -16,8 +16,6 @@ namespace menagerie {
 /// The jeep spins those children while it drives; the model's other parts stay at rest.
 class WheelPose : public engine::Behaviour {
 public:
-  static void Fields(engine::FieldList& f) { engine::Behaviour::Fields(f); }
-
   void Start() override;
   void LateUpdate() override;
 
