@@ -56,6 +56,31 @@ TEST_F(JeepCatcherTest, TheJeepsZoneIsOnlyOnWhileTheKeeperRides) {
   EXPECT_FALSE(ZoneOn(*keeperCatch)) << "landing does not switch the keeper's zone back on";
 }
 
+TEST_F(JeepCatcherTest, AnAnimalDrivenOverIsCaughtByTheJeepAndFollowsTheKeeperOnceItGetsOut) {
+  data->SetPlayerLevel(3);
+  CreateKeeperWithCatchZone();
+  JeepController& jeep = PlaceParkedJeep(kParked);
+  JeepCatcher& zone = CatcherOf(jeep);
+  Play();
+  Board(jeep);
+  auto& object = engine::GameObject::Create("Wolf");
+  object.SetTag("Animal");
+  object.transform().SetPosition(kParked + glm::vec3(2.0f, 0.0f, 8.0f));
+  object.AddComponent<engine::SphereCollider>().isTrigger = true;
+  AnimalAI& wolf = object.AddComponent<AnimalAI>();
+  Hold(engine::Key::W);
+  Step(30);
+  Hold(engine::Key::W, false);
+  ASSERT_TRUE(zone.Contains(wolf)) << "driven up to it";
+  EXPECT_FALSE(keeperCatch->Contains(wolf)) << "the keeper aboard catches nothing itself";
+  Step(110);
+  ASSERT_TRUE(wolf.isCatch);
+  EXPECT_EQ(wolf.target(), &jeep.transform());
+  jeep.ExitJeep();
+  EXPECT_TRUE(keeperCatch->Contains(wolf));
+  EXPECT_EQ(wolf.target(), &keeper->transform());
+}
+
 TEST_F(JeepCatcherTest, LeavingHandsTheJeepsBagToTheKeeperAfterItsOwnAnimals) {
   data->SetPlayerLevel(3);
   CreateKeeperWithCatchZone();
