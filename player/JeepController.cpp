@@ -71,7 +71,14 @@ void JeepController::TakeParking() {
       }
     }
   }
-  if (parking) parking->jeep = *this;
+  if (parking) {
+    parking->jeep = *this;
+  } else {
+    engine::Debug::LogError(
+        "JeepController \"{}\": no free Parking among the game controller's children; it cannot be sent back "
+        "to a spot and its jeep button never shows",
+        gameObject().name());
+  }
 }
 
 void JeepController::ApplySavedUpgrades(const CatcherUpgrades& upgrades) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/player/JeepFixture.hpp"
+#include "support/ErrorLog.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/Cam.hpp"
@@ -185,6 +186,11 @@ TEST_F(JeepBoarding, EachJeepTakesTheNearestParkingNoOtherJeepHolds) {
   EXPECT_EQ(far.jeep.get(), &first);
   EXPECT_EQ(second.parking.get(), &near) << "the nearer area is held";
   EXPECT_EQ(near.jeep.get(), &second);
+
+  testing_support::ErrorLog log;
+  JeepController& third = PlaceJeep({20.0f, 0.0f, 5.0f});
+  EXPECT_FALSE(third.parking);
+  EXPECT_TRUE(log.Mentions("Jeep(Clone)") && log.Mentions("no free Parking")) << "an authoring fault, named";
 }
 
 TEST_F(JeepBoarding, SendingTheJeepBackNeedsTheKeeperAboardAndLeavesATripleSizePuff) {
@@ -230,6 +236,8 @@ TEST_F(JeepBoarding, TheParkingOffersTheJeepButtonOnlyToTheJeepCarryingTheKeeper
 
   Board(jeep);
   EXPECT_FALSE(button.activeSelf()) << "boarded inside the area, never entered it";
+  EXPECT_TRUE(hud->statusCapacity->activeSelf());
+  EXPECT_EQ(hud->tCapacity->text, "0/15") << "the jeep's bag";
   Hold(Key::W);
   Step(50);
   Hold(Key::W, false);
@@ -242,6 +250,7 @@ TEST_F(JeepBoarding, TheParkingOffersTheJeepButtonOnlyToTheJeepCarryingTheKeeper
 
   button.GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_FALSE(button.activeSelf());
+  EXPECT_EQ(hud->tCapacity->text, "0/3") << "the keeper's bag again";
   Step(26);
   EXPECT_TRUE(OnFoot());
   EXPECT_NEAR(glm::distance(jeep.transform().position(), kParked), 0.0f, 1e-3f);

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/MeshRenderer.hpp"
 #include "game/player/JeepFixture.hpp"
 #include "support/PointerGestures.hpp"
 
@@ -101,6 +102,13 @@ TEST_F(JeepDriving, WheelsSpinAboutTheirAxlesWhileDriving) {
     EXPECT_NEAR(glm::degrees(glm::angle(turn)), 580.0f * 10 * 0.02f, 0.1f);
     EXPECT_NEAR(std::abs(glm::axis(turn).x), 1.0f, 1e-4f);
   }
+  const auto* look = jeep.GetComponentInChildren<engine::MeshRenderer>();
+  const engine::Model& model = *look->model();
+  const auto parts = look->partMatrices();
+  ASSERT_EQ(parts.size(), model.parts.size());
+  for (const char* part : {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"})
+    EXPECT_NE(parts[model.FindPart(part)], glm::mat4(1.0f)) << part << " drawn turned";
+  EXPECT_EQ(parts[model.FindPart("body")], glm::mat4(1.0f)) << "the body stays at rest";
   Hold(Key::W, false);
   const glm::quat resting = jeep.wheelsTransform[0]->localRotation();
   Step(10);
