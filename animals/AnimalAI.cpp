@@ -1,11 +1,15 @@
 #include "animals/AnimalAI.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "animals/AnimalPen.hpp"
 #include "animals/CatcherBehaviour.hpp"
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
@@ -28,6 +32,8 @@ constexpr float kFollowSpeedPerMetre = 3.0f;
 constexpr float kFollowStopDistance = 2.0f;
 constexpr float kHeartHeight = 1.7f;
 constexpr float kHandOverJumpSeconds = 0.5f;
+constexpr float kReleaseJumpSeconds = 0.9f;
+constexpr float kReleaseScaleSeconds = 0.5f;
 constexpr float kJumpHeight = 2.0f;
 }  // namespace
 
@@ -51,7 +57,17 @@ void AnimalAI::Start() { OnStartAction(); }
 void AnimalAI::OnStartAction() {
   startScale = transform().localScale();
   startPosition = transform().position();
-  if (!OverrideMoney) amountMoney = static_cast<int>(std::pow(5.0f * static_cast<float>(level) + 5.0f, 3.0f));
+  if (!OverrideMoney) amountMoney = PriceForLevel(level);
+}
+
+int AnimalAI::PriceForLevel(int level) {
+  // (5 level + 5)^3 in whole numbers: a float power can land a hair under 125, and a high authored
+  // level must not wrap to a negative price.
+  const std::int64_t base = 5 * (static_cast<std::int64_t>(level) + 1);
+  const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+  if (base <= 0) return 0;
+  if (base > 1290) return static_cast<int>(limit);  // 1291^3 passes the 32-bit limit
+  return static_cast<int>(std::min(base * base * base, limit));
 }
 
 void AnimalAI::SetAnimation(int value) {
@@ -100,6 +116,7 @@ void AnimalAI::TargetMove() {
 void AnimalAI::Catch(engine::Transform& owner) {
   const Player* keeper = player();
   if ((keeper ? keeper->level() : 0) < level) {
+    locked_ = true;
     if (gLock) gLock->SetActive(true);
     return;
   }
@@ -155,6 +172,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner
 
 void AnimalAI::UnselectAnimal() {
   countdown_.Kill();
+  locked_ = false;
   if (sSlider) sSlider->SetValue(sSlider->maxValue);
   if (gSlider) gSlider->SetActive(false);
   if (gLock) gLock->SetActive(false);
@@ -162,10 +180,42 @@ void AnimalAI::UnselectAnimal() {
 
 void AnimalAI::MoveOnClient(glm::vec3 position, engine::Transform& visitor) {
   _target = visitor;
+  if (waitingPos) waitingPos->isFree = true;
+  waitingPos.reset();
   engine::Ref<engine::NavMeshAgent> walker = _agent;
   engine::Tweens::Jump(transform(), position, kJumpHeight, 1, kHandOverJumpSeconds).OnComplete([walker] {
     if (walker) walker->SetEnabled(true);
   });
+}
+
+void AnimalAI::DropInEnclosure(engine::Transform& pen) {
+  auto* spots = pen.GetComponent<AnimalPen>();
+  if (!spots) return;
+  ReleaseOnto(pen, spots->GetWaitingAnimalPos(), startScale);
+}
+
+void AnimalAI::ReleaseOnto(engine::Transform& pen, WaitingPosHandle spot, glm::vec3 scale) {
+  if (!spot || !spot->transformPos) return;
+  waitingPos = std::move(spot);
+  _target = nullptr;
+  if (_agent) _agent->SetEnabled(false);
+  engine::Ref<AnimalAI> self = *this;
+  engine::Tweens::Jump(transform(), waitingPos->transformPos->position(), kJumpHeight, 1, kReleaseJumpSeconds)
+      .OnComplete([self] {
+        KLManager* publisher = self ? self->klManager() : nullptr;
+        if (publisher) publisher->adsManager().ShowInterstitial([] {}, -1.0f, false);
+      });
+  engine::Tweens::Scale(transform(), scale, kReleaseScaleSeconds).SetEase(engine::EaseType::Linear);
+  TurnToRandomYaw();
+  transform().SetParent(&pen);
+  OnDropAction();
+}
+
+void AnimalAI::TurnToRandomYaw() {
+  const float yaw = engine::Random::Range(0.0f, 360.0f);
+  engine::Tweens::Rotate(transform(), glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)),
+                         kReleaseJumpSeconds)
+      .SetEase(engine::EaseType::Linear);
 }
 
 }  // namespace menagerie

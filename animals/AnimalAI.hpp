@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "animals/AnimalType.hpp"
+#include "animals/WaitingPos.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/tween/Tween.hpp"
 
@@ -41,6 +42,9 @@ public:
   engine::Ref<engine::GameObject> gLock;
   engine::Ref<engine::Text> tLock;
 
+  /// The pen spot the animal stands on, or none.
+  WaitingPosHandle waitingPos;
+
   glm::vec3 startPosition{0.0f};
   glm::vec3 startScale{1.0f};
 
@@ -54,6 +58,8 @@ public:
   engine::Transform* target() const { return _target.get(); }
   void SetTarget(engine::Transform* target) { _target = target; }
   engine::NavMeshAgent* agent() const { return _agent.get(); }
+  /// Shown as locked to a catch zone: the keeper's level is below the animal's.
+  bool isLocked() const { return locked_; }
   /// The countdown tween of a catch in progress (inactive otherwise).
   const engine::Tween& countdown() const { return countdown_; }
 
@@ -63,8 +69,15 @@ public:
   void UnselectAnimal();
   void SetIdle();
   /// Runs after its new target: a visitor took it from its pen, its holding point at
-  /// `position`. Jumps there, then walks again.
+  /// `position`. Frees its pen spot at once, jumps there, then walks again.
   void MoveOnClient(glm::vec3 position, engine::Transform& visitor);
+  /// Releases the animal into the pen `pen` (an object with an AnimalPen): it takes the pen's
+  /// first free spot, jumps onto it and becomes the pen's child. The pen calls this only when it
+  /// has a free spot; without one the animal stays as it is.
+  virtual void DropInEnclosure(engine::Transform& pen);
+
+  /// 125 x (level + 1)^3, held at the 32-bit limit; 0 for a negative level.
+  static int PriceForLevel(int level);
 
   /// Price and wandering centre; a collection animal places itself.
   virtual void OnStartAction();
@@ -74,6 +87,12 @@ public:
   void Update() override;
 
 protected:
+  /// Called at the end of a release; nothing for an ordinary animal.
+  virtual void OnDropAction() {}
+  /// The release as DropInEnclosure does it, onto `spot` of `pen`, scaling to `scale`.
+  void ReleaseOnto(engine::Transform& pen, WaitingPosHandle spot, glm::vec3 scale);
+  /// Turns to a random yaw, upright, over the release time.
+  void TurnToRandomYaw();
   void SetAnimation(int value);
   engine::Ref<engine::Animator> _animator;
   engine::Ref<engine::NavMeshAgent> _agent;
@@ -85,6 +104,7 @@ private:
   void CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner);
   engine::Coroutine wander_;
   bool wandering_ = false;
+  bool locked_ = false;
   engine::Tween countdown_;
 };
 

@@ -85,6 +85,17 @@ void CatcherBehaviour::ActiveCatchZone() {
 void CatcherBehaviour::UnActiveCatchZone() {
   ScaleMarker(0.0f, engine::EaseType::InBack);
   if (zone_) zone_->SetEnabled(false);
+  // A switched-off zone hears no exits, and a locked animal can never finish its catch: left in
+  // the bag it would hold a slot for good. Animals counting down keep theirs.
+  std::vector<engine::Ref<AnimalAI>> locked;
+  for (const auto& animal : _animalsAI)
+    if (animal && !animal->isCatch && animal->isLocked()) locked.push_back(animal);
+  if (locked.empty()) return;
+  for (const auto& animal : locked) {
+    std::erase(_animalsAI, animal);
+    animal->UnselectAnimal();
+  }
+  ShowCount();
 }
 
 void CatcherBehaviour::ShowCount() const {
