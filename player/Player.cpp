@@ -84,6 +84,7 @@ void Player::JumpIn() {
   if (engine::Rigidbody* body = rbCharacter()) {
     body->useGravity = false;
     body->isKinematic = true;
+    body->SetVelocity(glm::vec3(0.0f));  // a keeper sliding on ice would otherwise drift off the jeep
   }
   if (PlayerMovementManager* manager = playerMovementManager()) manager->SetEnabled(false);
   transform().SetParent(&jeep->transform());
