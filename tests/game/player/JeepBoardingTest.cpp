@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/RunStatistics.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -170,8 +171,8 @@ TEST_F(JeepBoarding, BothJeepsCanBeBoardedAndTheKeepersJumpsFollowTheOneBoarded)
     EXPECT_TRUE(OnFoot());
     EXPECT_NEAR(glm::distance(keeper->transform().position(), ride->transform().position()), 3.0f, 1e-3f);
   }
-  const int before = static_cast<int>(Events("jeepEnter").size());
-  EXPECT_EQ(before, 3);
+  EXPECT_EQ(Events("jeepEnter").size(), 3u);
+  EXPECT_EQ(RunStatistics::Current().Get(RunCounter::JeepRides), 3) << "the run's report counts the rides";
   super.OnEnterJeep.Invoke();
   EXPECT_EQ(keeper->transform().parent(), &game->transform()) << "the super jeep left behind no longer moves the keeper";
 }
