@@ -4,7 +4,7 @@
 
 #include "animals/AnimalAI.hpp"
 #include "core/BagDisplay.hpp"
-#include "core/Game.hpp"
+#include "core/HudAccess.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -15,9 +15,6 @@ namespace {
 constexpr float kMarkerSeconds = 0.15f;
 constexpr float kMarkerTurnSeconds = 8.0f;
 
-BagDisplay* Hud(const Game* game) {
-  return game ? dynamic_cast<BagDisplay*>(game->menuGame.get()) : nullptr;
-}
 }  // namespace
 
 void CatcherBehaviour::Fields(engine::FieldList& f) {
@@ -79,7 +76,7 @@ void CatcherBehaviour::ActiveCatchZone() {
     ScaleMarker(radius(), engine::EaseType::OutBack);
     if (zone_) zone_->SetEnabled(true);
   }
-  if (BagDisplay* hud = Hud(game())) hud->EnableStatusCapacity(count(), maximumCapacity);
+  if (BagDisplay* hud = HudAs<BagDisplay>(game())) hud->EnableStatusCapacity(count(), maximumCapacity);
 }
 
 void CatcherBehaviour::UnActiveCatchZone() {
@@ -99,7 +96,7 @@ void CatcherBehaviour::UnActiveCatchZone() {
 }
 
 void CatcherBehaviour::ShowCount() const {
-  if (BagDisplay* hud = Hud(game())) hud->UpdateCapacityBag(count(), maximumCapacity);
+  if (BagDisplay* hud = HudAs<BagDisplay>(game())) hud->UpdateCapacityBag(count(), maximumCapacity);
 }
 
 void CatcherBehaviour::OnTriggerEnter(engine::Collider& other) {

@@ -3,8 +3,8 @@
 #include "SourceFolder.hpp"
 
 #include "core/CoreComponents.hpp"
+#include "economy/EconomyComponents.hpp"
 #include "engine/core/Debug.hpp"
-#include "animals/AnimalComponents.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/WorldComponents.hpp"
@@ -24,7 +24,7 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 void RegisterGameComponents() {
   menagerie::RegisterCoreComponents();
   menagerie::RegisterPlayerComponents();
-  menagerie::RegisterAnimalComponents();
+  menagerie::RegisterEconomyComponents();
   menagerie::RegisterUiGameComponents();
   menagerie::RegisterWorldComponents();
 }

@@ -101,6 +101,25 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kNanosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// A start of the game on a save the size of a long-played one: opening checks the file's integrity
+// and writes its backup (a copy synced to the device and renamed into place) before play begins.
+void BM_OpenSave(benchmark::State& state) {
+  BenchFolder folder;
+  if (const auto problem = folder.Problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  {
+    engine::PreferenceStore store(folder.Path());
+    for (int i = 0; i < 500; ++i) store.SetString("entry" + std::to_string(i), std::string(40, 'x'));
+  }
+  for (auto _ : state) {
+    engine::PreferenceStore store(folder.Path());
+    if (!store.IsPersistent()) state.SkipWithError("the store could not write its database");
+  }
+}
+BENCHMARK(BM_OpenSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

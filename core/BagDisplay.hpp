@@ -10,6 +10,8 @@ public:
   virtual void EnableStatusCapacity(int animalsInBag, int maximumCapacity) = 0;
   /// Rewrites the count, leaving the panel as it is.
   virtual void UpdateCapacityBag(int animalsInBag, int maximumCapacity) = 0;
+  /// Hides the panel (the bag was emptied into pens).
+  virtual void DisableStatusCapacity() = 0;
 
 protected:
   ~BagDisplay() = default;

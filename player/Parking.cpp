@@ -1,17 +1,11 @@
 #include "player/Parking.hpp"
 
-#include "core/Game.hpp"
+#include "core/HudAccess.hpp"
 #include "core/JeepButtonDisplay.hpp"
 #include "engine/physics/Collider.hpp"
 #include "player/JeepController.hpp"
 
 namespace menagerie {
-
-namespace {
-JeepButtonDisplay* Hud(const Game* game) {
-  return game ? dynamic_cast<JeepButtonDisplay*>(game->menuGame.get()) : nullptr;
-}
-}  // namespace
 
 void Parking::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
@@ -25,7 +19,7 @@ bool Parking::IsRiddenJeep(const engine::Collider& other) const {
 
 void Parking::OnTriggerEnter(engine::Collider& other) {
   if (!IsRiddenJeep(other)) return;
-  JeepButtonDisplay* hud = Hud(game());
+  JeepButtonDisplay* hud = HudAs<JeepButtonDisplay>(game());
   if (!hud) return;
   engine::Ref<JeepController> ridden = jeep;
   hud->ShowJeepButton(*this, [ridden] {
@@ -38,7 +32,7 @@ void Parking::OnTriggerExit(engine::Collider& other) {
 }
 
 void Parking::HideJeepButton() const {
-  if (JeepButtonDisplay* hud = Hud(game())) hud->HideJeepButton();
+  if (JeepButtonDisplay* hud = HudAs<JeepButtonDisplay>(game())) hud->HideJeepButton();
 }
 
 }  // namespace menagerie

@@ -116,6 +116,14 @@ void MenuGame::UpdateCapacityBag(int animalsInBag, int maximumCapacity) {
   if (tCapacity) tCapacity->SetText(fmt::format("{}/{}", animalsInBag, maximumCapacity));
 }
 
+void MenuGame::ShowEnclosureButton(bool shown) {
+  if (gButtonEnclosure) gButtonEnclosure->SetActive(shown);
+}
+
+void MenuGame::ShowSellerButton(bool shown) {
+  if (gButtonSeller) gButtonSeller->SetActive(shown);
+}
+
 void MenuGame::DisableStatusCapacity() {
   if (statusCapacity) statusCapacity->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "core/AMenu.hpp"
 #include "core/BagDisplay.hpp"
 #include "core/JeepButtonDisplay.hpp"
+#include "core/ShortcutButtons.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -22,7 +23,7 @@ class UILevelUpPopUp;
 /// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
 /// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
 /// through the game controller and switch its groups on and off; nothing here hides them.
-class MenuGame : public AMenu, public BagDisplay, public JeepButtonDisplay {
+class MenuGame : public AMenu, public BagDisplay, public ShortcutButtons, public JeepButtonDisplay {
 public:
   engine::Ref<engine::Button> bBack;
   /// Switched on while the jeep, keeper inside, stands in its parking area; its click is the
@@ -62,8 +63,10 @@ public:
   /// the button do nothing), so the button runs the action of the zone entered last. `owner` is
   /// the zone the action acts for: once it is destroyed (the park rebuilt on going home) the
   /// button does nothing instead of calling into it.
-  void OnClickEnclosureButton(const engine::Object& owner, std::function<void()> action);
-  void OnClickSellerButton(const engine::Object& owner, std::function<void()> action);
+  void OnClickEnclosureButton(const engine::Object& owner, std::function<void()> action) override;
+  void OnClickSellerButton(const engine::Object& owner, std::function<void()> action) override;
+  void ShowEnclosureButton(bool shown) override;
+  void ShowSellerButton(bool shown) override;
   void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action);
 
   /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
@@ -73,7 +76,7 @@ public:
   /// bag, those still under their catch countdown included, and the bag's capacity).
   void EnableStatusCapacity(int animalsInBag, int maximumCapacity) override;
   void UpdateCapacityBag(int animalsInBag, int maximumCapacity) override;
-  void DisableStatusCapacity();
+  void DisableStatusCapacity() override;
 
   void ShowJeepButton(const engine::Object& owner, std::function<void()> onClick) override;
   void HideJeepButton() override;

@@ -1,7 +1,7 @@
 #include "ui/UiGameComponents.hpp"
 
+#include "economy/EconomyComponents.hpp"
 #include "engine/scene/ComponentType.hpp"
-#include "animals/AnimalComponents.hpp"
 #include "ui/DisplayFPSCount.hpp"
 #include "ui/EndMenus.hpp"
 #include "ui/MenuGame.hpp"
@@ -11,7 +11,7 @@
 namespace menagerie {
 
 void RegisterUiGameComponents() {
-  RegisterAnimalComponents();
+  RegisterEconomyComponents();
   engine::ComponentRegistry::Register<MenuHome>();
   engine::ComponentRegistry::Register<MenuGame>();
   engine::ComponentRegistry::Register<MenuWin>();

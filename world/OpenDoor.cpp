@@ -1,5 +1,6 @@
 #include "world/OpenDoor.hpp"
 
+#include "core/SceneNames.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -13,12 +14,12 @@ float OpenDoor::OpenAngleFor(glm::vec3 keeperPosition) const {
 
 void OpenDoor::OnTriggerEnter(engine::Collider& other) {
   KLBehaviour* keeper = PLAYER.get();
-  if (!other.CompareTag("Player") || !keeper) return;
+  if (!other.CompareTag(PLAYER_TAG) || !keeper) return;
   _Swing(OpenAngleFor(keeper->transform().position()), OPEN_DURATION);
 }
 
 void OpenDoor::OnTriggerExit(engine::Collider& other) {
-  if (!other.CompareTag("Player")) return;
+  if (!other.CompareTag(PLAYER_TAG)) return;
   _Swing(0.0f, CLOSE_DURATION);
 }
 

@@ -141,6 +141,9 @@ std::vector<AudioClip> SynthesiseEffects() {
   std::vector<AudioClip> clips;
   clips.push_back(Pop("PopLow", 300.0, 520.0));
   clips.push_back(Pop("PopHigh", 620.0, 1050.0));
+  // The item pops of piles: one taken into a carried pile, one coming off a pile.
+  clips.push_back(Pop("Pop3", 480.0, 820.0));
+  clips.push_back(Pop("Pop4", 900.0, 1500.0));
   clips.push_back(Click());
   clips.push_back(CashRegister());
   clips.push_back(WinJingle());

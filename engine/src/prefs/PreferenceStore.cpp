@@ -28,6 +28,7 @@ CurrentStore& CurrentState() {
 PreferenceStore::PreferenceStore(const std::filesystem::path& dataDirectory)
     : file_(dataDirectory / kFileName) {
   auto opened = OpenPrefsDatabase(dataDirectory, file_);
+  lock_ = std::move(opened.lock);
   db_ = std::move(opened.db);
   for (auto& [key, value] : opened.contents.values) values_.insert_or_assign(std::move(key), std::move(value));
 }

@@ -1,10 +1,10 @@
 #include "prefs/PrefsDatabase.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "prefs/PrefsBackup.hpp"
 
-#include <climits>
-#include <cmath>
-#include <limits>
+#include <cstdlib>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -23,6 +23,11 @@ constexpr const char* kCreateSchema =
     "  type INTEGER NOT NULL CHECK(type IN (0, 1, 2)),"
     "  value"
     ") WITHOUT ROWID;"
+    // Entries whose value did not fit their type, kept as they were found.
+    "CREATE TABLE IF NOT EXISTS quarantine(key, type, value, reason TEXT NOT NULL);"
+    // A random number that tells this save from any other; its backup carries the same.
+    "CREATE TABLE IF NOT EXISTS identity(id INTEGER NOT NULL);"
+    "INSERT INTO identity(id) SELECT random() WHERE NOT EXISTS (SELECT 1 FROM identity);"
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
@@ -49,54 +54,25 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Gives false for a row whose type and value do not go together.
-bool ReadValue(sqlite3_stmt* row, PreferenceStore::Value& out) {
-  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
-  const int valueType = sqlite3_column_type(row, 2);
-  switch (sqlite3_column_int64(row, 1)) {
-    case 0: {
-      if (valueType != SQLITE_INTEGER) return false;
-      const sqlite3_int64 v = sqlite3_column_int64(row, 2);
-      if (v < INT_MIN || v > INT_MAX) return false;
-      out.emplace<int>(static_cast<int>(v));
-      return true;
-    }
-    case 1:
-      // SQLite stores a NaN as NULL.
-      if (valueType == SQLITE_NULL) {
-        out.emplace<float>(std::numeric_limits<float>::quiet_NaN());
-      } else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
-        out.emplace<float>(static_cast<float>(sqlite3_column_double(row, 2)));
-      } else {
-        return false;
-      }
-      return true;
-    case 2: {
-      if (valueType != SQLITE_TEXT) return false;
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-      if (!text) return false;
-      out.emplace<std::string>(text, sqlite3_column_bytes(row, 2));
-      return true;
-    }
-    default: return false;
+std::optional<sqlite3_int64> ReadIdentity(sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT id FROM identity LIMIT 1", -1, &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    return std::nullopt;
   }
+  SqliteStatement statement(raw);
+  if (sqlite3_step(raw) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int64(raw, 0);
 }
 
-int ReadRows(sqlite3* db, PrefsContents& contents) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &raw, nullptr);
-  SqliteStatement statement(raw);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    PreferenceStore::Value value;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    if (sqlite3_column_type(raw, 0) != SQLITE_TEXT || !key || !ReadValue(raw, value)) {
-      ++contents.skippedRows;
-      continue;
-    }
-    contents.values.emplace_back(std::string(key, sqlite3_column_bytes(raw, 0)), std::move(value));
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+// A save made before the quarantine and identity tables existed gains them on its first open.
+bool HasEveryTable(sqlite3* db) {
+  std::string count;
+  return QueryText(db,
+                   "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
+                   "name IN ('prefs', 'quarantine', 'identity')",
+                   count) == SQLITE_OK &&
+         count == "3";
 }
 
 // The integrity check lists one problem per line; the log wants a single line.
@@ -124,18 +100,21 @@ std::string FileUri(const std::filesystem::path& file) {
 
 }  // namespace
 
-PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file) {
+PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file, std::optional<sqlite3_int64> expectedIdentity) {
   PrefsOpenAttempt attempt;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   SqliteConnection connection(raw);
-  auto fail = [&attempt, raw](PrefsOpenFailure failure, std::string reason) {
+  auto fail = [&attempt, &connection, raw](PrefsOpenFailure failure, std::string reason) {
     // Closing would otherwise checkpoint the log into the file and delete the log, changing the
-    // evidence that is about to be moved aside.
+    // evidence that is about to be moved aside, or a file that is not ours to change.
     if (raw) sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     attempt.failure = failure;
     attempt.reason = std::move(reason);
+    if (failure == PrefsOpenFailure::Damaged || failure == PrefsOpenFailure::ForeignLog) {
+      attempt.damaged = std::move(connection);
+    }
     return std::move(attempt);
   };
   auto failWith = [&](int code) {
@@ -147,9 +126,22 @@ PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file) {
   // SQLite quietly falls back to read-only when the file's permissions refuse writing.
   if (sqlite3_db_readonly(raw, "main") == 1) return fail(PrefsOpenFailure::Unwritable, "the file is read-only");
 
+  // Nothing is written before these checks: a file from a newer game or with a foreign log must
+  // stay exactly as it is.
   std::string answer;
+  if ((rc = QueryText(raw, "PRAGMA user_version", answer)) != SQLITE_OK) return failWith(rc);
+  const long version = std::strtol(answer.c_str(), nullptr, 10);
+  if (version > kSchemaVersion) {
+    return fail(PrefsOpenFailure::Newer, fmt::format("it was written by a newer version of the game (schema {}, "
+                                                     "this version knows schema {})",
+                                                     version, kSchemaVersion));
+  }
   if ((rc = QueryText(raw, "PRAGMA quick_check", answer)) != SQLITE_OK) return failWith(rc);
-  if (false) return fail(PrefsOpenFailure::Damaged, "integrity check: " + OneLine(answer));
+  if (answer != "ok") return fail(PrefsOpenFailure::Damaged, "integrity check: " + OneLine(answer));
+  const auto identity = ReadIdentity(raw);
+  if (expectedIdentity && identity != expectedIdentity) {
+    return fail(PrefsOpenFailure::ForeignLog, "its write-ahead log holds another save than its backup");
+  }
 
   // Every change appends one page to the log, and each automatic checkpoint syncs the whole log to
   // the device: small pages keep that stall short. Only a new file takes this; later, the file's
@@ -164,14 +156,8 @@ PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file) {
   if ((rc = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failWith(rc);
   }
-
-  if ((rc = QueryText(raw, "PRAGMA user_version", answer)) != SQLITE_OK) return failWith(rc);
-  const long version = std::strtol(answer.c_str(), nullptr, 10);
-  if (version > kSchemaVersion) {
-    return fail(PrefsOpenFailure::Damaged,
-                fmt::format("it was written by a newer version of the game (schema {})", version));
-  }
-  if (version < kSchemaVersion && (rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+  if ((version < kSchemaVersion || !HasEveryTable(raw)) &&
+      (rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failWith(rc);
   }
 
@@ -183,16 +169,16 @@ PrefsOpenAttempt PrefsDatabase::Open(const std::filesystem::path& file) {
     }
     return fail(IsDamage(rc) ? PrefsOpenFailure::Damaged : PrefsOpenFailure::Unwritable, db->LastError());
   }
-  if ((rc = ReadRows(raw, attempt.contents)) != SQLITE_OK) {
+  if ((rc = ReadPrefsRows(raw, attempt.contents)) != SQLITE_OK) {
     return fail(IsDamage(rc) ? PrefsOpenFailure::Damaged : PrefsOpenFailure::Unwritable, db->LastError());
   }
   attempt.db = std::move(db);
   return attempt;
 }
 
-PrefsContents PrefsDatabase::ReadOnly(const std::filesystem::path& file) {
+std::optional<PrefsSnapshot> PrefsDatabase::ReadOnly(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
   // A plain read-only open needs the -shm file to exist or be creatable; `immutable` reads the
   // database file alone, which is all there is after a clean close.
   for (const char* query : {"?mode=ro", "?mode=ro&immutable=1"}) {
@@ -202,10 +188,12 @@ PrefsContents PrefsDatabase::ReadOnly(const std::filesystem::path& file) {
                                    nullptr);
     SqliteConnection connection(raw);
     if (rc != SQLITE_OK) continue;
-    PrefsContents contents;
-    if (ReadRows(raw, contents) == SQLITE_OK) return contents;
+    PrefsSnapshot snapshot;
+    if (ReadPrefsRows(raw, snapshot.contents) != SQLITE_OK) continue;
+    snapshot.identity = ReadIdentity(raw);
+    return snapshot;
   }
-  return {};
+  return std::nullopt;
 }
 
 int PrefsDatabase::Prepare() {
@@ -281,5 +269,55 @@ int PrefsDatabase::Checkpoint() {
 }
 
 std::string PrefsDatabase::LastError() const { return sqlite3_errmsg(connection_.get()); }
+
+int PrefsDatabase::PutAll(const std::vector<std::pair<std::string, PreferenceStore::Value>>& values) {
+  int rc = Begin();
+  for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) rc = Put(it->first, it->second);
+  if (rc == SQLITE_OK) rc = Commit();
+  if (rc != SQLITE_OK) Rollback();
+  return rc;
+}
+
+// Rare (a damaged save), so its statements are prepared here rather than kept.
+int PrefsDatabase::Quarantine(const std::vector<PrefsRejectedRow>& rows) {
+  sqlite3* db = connection_.get();
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "INSERT INTO quarantine(key, type, value, reason) VALUES(?1, ?2, ?3, ?4)", -1,
+                              &raw, nullptr);
+  SqliteStatement insert(raw);
+  raw = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &raw, nullptr);
+  SqliteStatement erase(raw);
+  if (rc == SQLITE_OK) rc = Begin();
+  for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+    // Bound as they were read, so that the copy is the stored value itself, of its own type.
+    rc = sqlite3_bind_value(insert.get(), 1, it->key.get());
+    if (rc == SQLITE_OK) rc = sqlite3_bind_value(insert.get(), 2, it->type.get());
+    if (rc == SQLITE_OK) rc = sqlite3_bind_value(insert.get(), 3, it->value.get());
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_bind_text64(insert.get(), 4, it->description.data(), it->description.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+    }
+    if (rc == SQLITE_OK) rc = Run(insert.get());
+    if (rc == SQLITE_OK) rc = sqlite3_bind_value(erase.get(), 1, it->key.get());
+    if (rc == SQLITE_OK) rc = Run(erase.get());
+  }
+  if (rc == SQLITE_OK) rc = Commit();
+  if (rc != SQLITE_OK) Rollback();
+  return rc;
+}
+
+int PrefsDatabase::SetIdentity(sqlite3_int64 identity) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(connection_.get(), "UPDATE identity SET id = ?1", -1, &raw, nullptr);
+  SqliteStatement update(raw);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(raw, 1, identity);
+  if (rc == SQLITE_OK) rc = Run(raw);
+  return rc;
+}
+
+bool PrefsDatabase::WriteBackup(const std::filesystem::path& backup, std::string& error) {
+  return WritePrefsBackup(connection_.get(), backup, error);
+}
 
 }  // namespace engine

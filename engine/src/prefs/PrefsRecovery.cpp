@@ -1,9 +1,8 @@
 #include "prefs/PrefsRecovery.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "prefs/PrefsSalvage.hpp"
 
-#include <ctime>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,57 +11,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files SQLite keeps beside a database. They travel with it: a stale log left beside a fresh
-// database would be replayed into it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-constexpr int kMaxAsideNames = 100;
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  return std::string(text, std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local));
-}
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
-
-bool Exists(const fs::path& file) {
+// A log with frames in it is left by a run that did not close; it is replayed at open.
+bool HasContent(const fs::path& file) {
   std::error_code ec;
-  return fs::symlink_status(file, ec).type() != fs::file_type::not_found && !ec;
+  const auto size = fs::file_size(file, ec);
+  return !ec && size > 0;
 }
 
-// Renames `file` and its companions to `<file>.corrupt-<time stamp>`; returns that name, or nullopt
-// with `error` telling why.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-  const std::string stem = file.string() + ".corrupt-" + TimeStamp();
-  fs::path aside = stem;
-  for (int n = 1; Exists(aside) && n < kMaxAsideNames; ++n) aside = stem + "-" + std::to_string(n);
-
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
-  }
-  for (const char* suffix : kCompanionSuffixes) {
-    const fs::path companion = WithSuffix(file, suffix);
-    if (!Exists(companion)) continue;
-    fs::rename(companion, WithSuffix(aside, suffix), ec);
-    if (ec && !fs::remove(companion, ec)) {
-      error = fmt::format("'{}' could not be moved or removed: {}", companion.string(), ec.message());
-      return std::nullopt;
-    }
-  }
-  return aside;
-}
-
-PrefsOpenResult KeepInMemory(const fs::path& file, const std::string& reason) {
-  PrefsOpenResult result{nullptr, PrefsDatabase::ReadOnly(file)};
-  Debug::LogError("PreferenceStore: cannot write '{}' ({}); {} saved values were read and changes are kept in "
-                  "memory only for this session",
-                  file.string(), reason, result.contents.values.size());
+PrefsOpenResult InMemory(const fs::path& file, std::string_view what) {
+  PrefsOpenResult result;
+  if (auto snapshot = PrefsDatabase::ReadOnly(file)) result.contents = std::move(snapshot->contents);
+  Debug::LogError("PreferenceStore: '{}' {}; {} saved values were read and this session's changes are kept in "
+                  "memory only",
+                  file.string(), what, result.contents.values.size());
   return result;
+}
+
+PrefsOpenResult Opened(const fs::path& file, const fs::path& backup, PrefsOpenAttempt attempt) {
+  SetAsideRejected(file, *attempt.db, attempt.contents.rejected);
+  std::string error;
+  if (!attempt.db->WriteBackup(backup, error)) {
+    Debug::LogWarning("PreferenceStore: could not refresh the backup of '{}' ({}); the last one is kept",
+                      file.string(), error);
+  }
+  return {std::move(attempt.db), std::move(attempt.contents), nullptr};
 }
 
 }  // namespace
@@ -77,28 +49,35 @@ PrefsOpenResult OpenPrefsDatabase(const fs::path& dataDirectory, const fs::path&
     return {};
   }
 
-  PrefsOpenAttempt attempt = PrefsDatabase::Open(file);
-  if (attempt.failure == PrefsOpenFailure::Damaged) {
-    std::string moveError;
-    const auto aside = MoveAside(file, moveError);
-    if (!aside) {
-      Debug::LogError("PreferenceStore: '{}' is damaged ({}) and could not be moved aside ({}); preferences are "
-                      "kept in memory only for this session",
-                      file.string(), attempt.reason, moveError);
-      return {};
-    }
-    Debug::LogError("PreferenceStore: '{}' could not be used ({}); moved it to '{}' and started with empty "
-                    "preferences",
-                    file.string(), attempt.reason, aside->string());
-    attempt = PrefsDatabase::Open(file);
+  const fs::path lockFile = file.string() + ".lock";
+  auto lock = std::make_unique<PrefsLock>(PrefsLock::Acquire(lockFile));
+  // An unavailable lock (a folder that cannot be written, a file system without locks) does not
+  // stop the store: the open below finds out whether the save can be written at all.
+  if (lock->GetState() == PrefsLock::State::InUse) {
+    return InMemory(file, fmt::format("is in use by another copy of the game (it holds '{}')", lockFile.string()));
   }
-  if (attempt.failure != PrefsOpenFailure::None) return KeepInMemory(file, attempt.reason);
 
-  if (attempt.contents.skippedRows > 0) {
-    Debug::LogWarning("PreferenceStore: skipped {} entries of '{}' that hold no valid value",
-                      attempt.contents.skippedRows, file.string());
+  const fs::path backup = file.string() + ".bak";
+  std::optional<sqlite3_int64> expectedIdentity;
+  const bool logHasContent = HasContent(file.string() + "-wal");
+  if (logHasContent) {
+    if (auto snapshot = PrefsDatabase::ReadOnly(backup)) expectedIdentity = snapshot->identity;
   }
-  return {std::move(attempt.db), std::move(attempt.contents)};
+  PrefsOpenAttempt attempt = PrefsDatabase::Open(file, expectedIdentity);
+  PrefsOpenResult result;
+  switch (attempt.failure) {
+    case PrefsOpenFailure::None: result = Opened(file, backup, std::move(attempt)); break;
+    case PrefsOpenFailure::Newer:
+      return InMemory(file, fmt::format("is left untouched: {}", attempt.reason));
+    case PrefsOpenFailure::Unwritable:
+      return InMemory(file, fmt::format("cannot be written ({})", attempt.reason));
+    case PrefsOpenFailure::Damaged:
+    case PrefsOpenFailure::ForeignLog:
+      result = RecoverDamagedPrefs(file, backup, logHasContent, std::move(attempt));
+      break;
+  }
+  result.lock = std::move(lock);
+  return result;
 }
 
 }  // namespace engine

@@ -44,6 +44,7 @@ struct ClipCase {
 
 const ClipCase kClips[] = {
     {"PopLow", 0.05f, 0.5f, false},     {"PopHigh", 0.05f, 0.5f, false},
+    {"Pop3", 0.05f, 0.5f, false},       {"Pop4", 0.05f, 0.5f, false},
     {"Click", 0.01f, 0.2f, false},      {"CashRegister", 0.3f, 2.0f, false},
     {"WinJingle", 0.5f, 3.0f, false},   {"LoseSting", 0.5f, 3.0f, false},
     {"Music", 8.0f, 16.5f, true},

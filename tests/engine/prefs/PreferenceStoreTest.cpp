@@ -1,7 +1,6 @@
 #include "engine/prefs/PreferenceStore.hpp"
 
-#include "engine/core/Debug.hpp"
-#include "support/TempDir.hpp"
+#include "support/PrefsTestSupport.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,54 +28,7 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir : public testing_support::TempDir {
-public:
-  TempDir() : testing_support::TempDir("menagerie-prefs") {}
-  fs::path File() const { return Path() / PreferenceStore::kFileName; }
-};
-
-class ErrorCapture {
-public:
-  ErrorCapture()
-      : token_(Debug::AddListener([this](LogLevel level, std::string_view line) {
-          if (level == LogLevel::Error) lines_.emplace_back(line);
-        })) {}
-  ~ErrorCapture() { Debug::RemoveListener(token_); }
-  ErrorCapture(const ErrorCapture&) = delete;
-  ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-
-private:
-  std::vector<std::string> lines_;
-  int token_;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string NoiseBytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 12345;
-  for (char& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
-
-class PrefsTest : public testing::Test {
-protected:
-  TempDir dir_;
-  ErrorCapture errors_;
-};
+using namespace prefs_test;
 
 // --- values survive closing and reopening ------------------------------------------------------
 
@@ -317,127 +269,6 @@ TEST_F(PrefsTest, EveryChangeSurvivesAKillRightAfterIt) {
   EXPECT_FALSE(reopened.HasKey("doomed"));
   EXPECT_EQ(reopened.GetInt("level"), 2);
   EXPECT_TRUE(errors_.Lines().empty());
-}
-
-// --- damaged databases ---------------------------------------------------------------------------
-
-struct DamageCase {
-  const char* name;
-  std::function<void(const fs::path& file)> damage;
-};
-
-void PatchBytes(const fs::path& file, std::size_t offset, const std::string& bytes) {
-  std::string content = ReadFile(file);
-  content.replace(offset, bytes.size(), bytes);
-  WriteFile(file, content);
-}
-
-// The header keeps the page size at offset 16, big-endian.
-std::size_t PageSize(const fs::path& file) {
-  const std::string header = ReadFile(file).substr(0, 18);
-  return header.size() < 18 ? 0 : static_cast<unsigned char>(header[16]) << 8 | static_cast<unsigned char>(header[17]);
-}
-
-const DamageCase kDamageCases[] = {
-    {"NoiseBytes", [](const fs::path& f) { WriteFile(f, NoiseBytes(8192)); }},
-    {"TextFile", [](const fs::path& f) { WriteFile(f, "coins=12\n"); }},
-    {"TruncatedInsideTheHeader", [](const fs::path& f) { fs::resize_file(f, 50); }},
-    {"TruncatedAfterTwoPages", [](const fs::path& f) { fs::resize_file(f, 2 * PageSize(f)); }},
-    // With every entry deleted the table fits in its root page and the rest of the file is free
-    // pages, so reading the entries alone would not notice that they were cut off.
-    {"TruncatedFreePages",
-     [](const fs::path& f) {
-       PreferenceStore(f.parent_path()).DeleteAll();
-       fs::resize_file(f, 2 * PageSize(f));
-     }},
-    // Page 2 is the root of the preference table.
-    {"ScribbledTablePage", [](const fs::path& f) { PatchBytes(f, PageSize(f), std::string(PageSize(f), '\xA5')); }},
-    // The header's user version (offset 60, big-endian) says which schema wrote the file.
-    {"WrittenByANewerVersion", [](const fs::path& f) { PatchBytes(f, 60, std::string("\0\0\0\x63", 4)); }},
-    {"NoiseWithLogFiles",
-     [](const fs::path& f) {
-       WriteFile(f, NoiseBytes(4096));
-       WriteFile(f.string() + "-wal", NoiseBytes(5000));
-       WriteFile(f.string() + "-shm", NoiseBytes(32768));
-     }},
-};
-
-class PrefsDamaged : public PrefsTest, public testing::WithParamInterface<DamageCase> {
-protected:
-  // Enough values to span several pages, so that a cut or a scribble hits live data.
-  void FillStore() {
-    PreferenceStore store(dir_.Path());
-    store.SetInt("coins", 5);
-    for (int i = 0; i < 64; ++i) store.SetString("note" + std::to_string(i), std::string(200, 'a' + i % 26));
-  }
-
-  // prefs.sqlite.corrupt-YYYYMMDD-HHMMSS, with -N added when that name is taken.
-  static bool IsAsideName(std::string_view name) {
-    constexpr std::string_view kPrefix = "prefs.sqlite.corrupt-";
-    constexpr std::string_view kStamp = "dddddddd-dddddd";
-    if (!name.starts_with(kPrefix)) return false;
-    name.remove_prefix(kPrefix.size());
-    if (name.size() < kStamp.size()) return false;
-    for (std::size_t i = 0; i < kStamp.size(); ++i) {
-      const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
-      if (kStamp[i] == 'd' ? !digit : name[i] != kStamp[i]) return false;
-    }
-    name.remove_prefix(kStamp.size());
-    if (name.empty()) return true;
-    return name.size() > 1 && name[0] == '-' &&
-           std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c); });
-  }
-
-  std::vector<fs::path> AsideFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
-      if (IsAsideName(entry.path().filename().string())) found.push_back(entry.path());
-    }
-    return found;
-  }
-};
-
-TEST_P(PrefsDamaged, IsMovedAsideWithOneErrorAndAFreshStoreStarts) {
-  FillStore();
-  GetParam().damage(dir_.File());
-  const std::string damaged = ReadFile(dir_.File());
-  const std::string damagedLog = ReadFile(dir_.File().string() + "-wal");
-
-  {
-    PreferenceStore store(dir_.Path());
-    EXPECT_FALSE(store.HasKey("coins"));
-    EXPECT_TRUE(store.IsPersistent());
-    store.SetInt("fresh", 1);
-  }
-
-  ASSERT_EQ(errors_.Lines().size(), 1u);
-  const auto aside = AsideFiles();
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_NE(errors_.Lines()[0].find(dir_.File().string()), std::string::npos) << errors_.Lines()[0];
-  EXPECT_NE(errors_.Lines()[0].find(aside[0].string()), std::string::npos) << errors_.Lines()[0];
-  // Compared as booleans: the bytes are binary and large.
-  EXPECT_TRUE(ReadFile(aside[0]) == damaged) << "the file moved aside differs from the damaged one";
-  EXPECT_TRUE(ReadFile(aside[0].string() + "-wal") == damagedLog) << "the log moved aside differs";
-
-  PreferenceStore reopened(dir_.Path());
-  EXPECT_EQ(reopened.GetInt("fresh"), 1);
-  EXPECT_EQ(errors_.Lines().size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, PrefsDamaged, testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PrefsDamaged, ASecondDamagedFileDoesNotReplaceTheFirst) {
-  WriteFile(dir_.File(), "first");
-  { PreferenceStore store(dir_.Path()); }
-  WriteFile(dir_.File(), "second");
-  { PreferenceStore store(dir_.Path()); }
-
-  std::vector<std::string> contents;
-  for (const auto& file : AsideFiles()) contents.push_back(ReadFile(file));
-  std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(errors_.Lines().size(), 2u);
 }
 
 // --- folders and disks that cannot be written ----------------------------------------------------

@@ -27,7 +27,7 @@ const std::vector<std::string> kPeople = {"Keeper", "Visitor", "Pet"};
 std::vector<std::string> AllExpectedModels() {
   std::vector<std::string> names = kPeople;
   names.insert(names.end(), kAnimals.begin(), kAnimals.end());
-  for (const char* n : {"Jeep", "SuperJeep", "PenFence", "PenGate", "Door", "Sign", "ArrowSign", "PathTile",
+  for (const char* n : {"Skis", "IceSkates", "Boots", "Jeep", "SuperJeep", "PenFence", "PenGate", "Door", "Sign", "ArrowSign", "PathTile",
                         "SellerDesk", "UpgradeDesk", "Banknote", "BankPile", "Tree", "PineTree", "SnowyPine",
                         "AcaciaTree", "Bush", "FlowerBush", "Rock", "Boulders", "GrassGround", "SnowGround",
                         "IceGround", "CatchZoneRing", "PaymentZonePlate", "LoadingRing", "ArrowMarker",

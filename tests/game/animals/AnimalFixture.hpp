@@ -9,6 +9,7 @@
 #include "animals/AnimalComponents.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/nav/NavMeshAgent.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"

@@ -12,6 +12,7 @@
 namespace engine {
 
 class PrefsDatabase;
+class PrefsLock;
 
 /// Typed values (int, float, string) under string keys, kept in one SQLite database file,
 /// `<dataDirectory>/prefs.sqlite`.
@@ -24,12 +25,23 @@ class PrefsDatabase;
 /// `GetInt` of a float key does not truncate it, `GetFloat` of an int key does not widen it.
 /// Setting a key with another type replaces both its type and its value.
 ///
-/// The store never throws or stops the game over its file:
-/// - a database that cannot be read or fails its integrity check is moved aside as
-///   `prefs.sqlite.corrupt-YYYYMMDD-HHMMSS` (with its -wal/-shm) and a fresh one is started;
+/// The store never throws or stops the game over its file, and never drops a saved value unseen:
+/// - each start that opens the database cleanly copies it to `prefs.sqlite.bak` (whole or not at
+///   all);
+/// - a database that fails its integrity check, or reads only in part, is moved aside as
+///   `prefs.sqlite.corrupt-YYYYMMDD-HHMMSS` (with its -wal/-shm); every entry that still reads goes
+///   into a fresh one, with the backup's entries for the parts that did not read; a database of
+///   which nothing reads is restored from the backup;
+/// - a write-ahead log that belongs to another database is moved aside with it, and the file
+///   without that log (or else the backup) is used;
+/// - an entry whose value does not fit its type (an int beyond 32 bits, a REAL or TEXT where an int
+///   is recorded) is moved to the table `quarantine` of the same file and reads as the default;
+/// - a database written by a newer version of the game, or held by another copy of the game
+///   (through `prefs.sqlite.lock`), is read and left as it is: changes stay in memory;
 /// - a folder or disk that cannot be written keeps every value in memory for the session (and a
 ///   write that failed is retried with the next change or `Save`).
-/// Each of these logs one error line, not one per change.
+/// Each of these logs one error line saying what was kept (one per entry set aside), not one per
+/// change.
 ///
 /// Not thread-safe: use it from the game thread only.
 class PreferenceStore {
@@ -100,6 +112,8 @@ private:
 
   std::filesystem::path file_;
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  // Declared before the database so that the save stays locked until the database is closed.
+  std::unique_ptr<PrefsLock> lock_;
   std::unique_ptr<PrefsDatabase> db_;  // null: memory only for this session
   // Changes whose write failed; the disk is behind memory until they are flushed.
   std::set<std::string, std::less<>> pendingKeys_;

@@ -76,6 +76,7 @@ struct PartPose {
 /// Names (Rig in brackets):
 /// - people: Keeper, Visitor [Biped], Pet [Quadruped]. The keeper's winter gear is hidden by
 ///   default in groups "skis", "skates" and "boots"; the visitor's "shirt" and "hair" are tinted.
+/// - gear [Static]: Skis, IceSkates, Boots, each a pair side by side, drawn as the keeper wears it.
 /// - animals [Quadruped unless noted]: Wolf, Fox, Lion, Tiger, WhiteTiger, BlackPanther, Deer, Elk,
 ///   Zebra, Giraffe, Bear, Elephant, Rhino, RedPanda, Sloth, Otter, Flamingo [Bird], Peacock [Bird],
 ///   Penguin [Waddle]; rare collection animals GoldenDeer, CrystalFox, RainbowFlamingo [Bird].

@@ -21,6 +21,35 @@ struct PersonLook {
   bool keeper = false;  // keepers wear a cap and pocketed shirt and carry winter gear
 };
 
+// The keeper's winter gear, one foot's piece centred on x; worn on the legs and, as a pair, lying in
+// the park as pickups.
+void DrawSkis(MeshBuilder skis, float x) {
+  skis.Box(At(x, 0.0125f, 0.08f), {0.1f, 0.025f, 1.5f}, palette::Red(), 0.008f);
+  skis.Box(At(x, 0.045f, 0.86f) * RotX(-35.0f), {0.1f, 0.025f, 0.14f}, palette::Red(), 0.0f);
+  skis.Box(At(x, 0.035f, 0.03f), {0.13f, 0.05f, 0.17f}, palette::Tyre(), 0.0f);
+  skis.Box(At(x, 0.028f, 0.08f), {0.104f, 0.01f, 1.2f}, palette::Yellow(), 0.0f);
+}
+
+void DrawSkates(MeshBuilder skates, float x) {
+  skates.Box(At(x, 0.15f, 0.04f), {0.155f, 0.2f, 0.285f}, Srgb(0xF2F5F8), 0.04f);
+  skates.Box(At(x, 0.045f, 0.04f), {0.05f, 0.03f, 0.22f}, palette::Tyre(), 0.0f);
+  skates.Box(At(x, 0.016f, 0.045f), {0.016f, 0.032f, 0.33f}, palette::Metal(), 0.0f);
+  skates.Box(At(x, 0.2f, 0.17f), {0.08f, 0.12f, 0.02f}, palette::Sky(), 0.0f);
+}
+
+void DrawBoots(MeshBuilder boots, float x) {
+  boots.Box(At(x, 0.155f, 0.035f), {0.165f, 0.27f, 0.3f}, Srgb(0x9A5B34), 0.045f);
+  boots.Box(At(x, 0.015f, 0.035f), {0.172f, 0.03f, 0.31f}, palette::WoodDark(), 0.0f);
+  boots.Box(At(x, 0.3f, 0.0f), {0.19f, 0.07f, 0.21f}, Srgb(0xFFF4E4), 0.03f);
+}
+
+// A pair of one piece of gear standing side by side, as the keeper would wear it.
+Model GearPair(const char* name, void (*draw)(MeshBuilder, float), float gap) {
+  ModelAssembler m(name, Rig::Static);
+  for (float s : {1.0f, -1.0f}) draw(m.Part(s > 0 ? "left" : "right"), s * gap);
+  return m.Finish();
+}
+
 void AddLegs(ModelAssembler& m, const PersonLook& look) {
   for (float s : {1.0f, -1.0f}) {
     const float x = s * kLegX;
@@ -32,22 +61,9 @@ void AddLegs(ModelAssembler& m, const PersonLook& look) {
     if (!look.keeper) continue;
 
     const glm::vec3 pivot(x, kHipY, 0.0f);
-    MeshBuilder skis = m.Part(std::string("skis_") + side, legName, pivot, {"skis", true, false});
-    skis.Box(At(x, 0.0125f, 0.08f), {0.1f, 0.025f, 1.5f}, palette::Red(), 0.008f);
-    skis.Box(At(x, 0.045f, 0.86f) * RotX(-35.0f), {0.1f, 0.025f, 0.14f}, palette::Red(), 0.0f);
-    skis.Box(At(x, 0.035f, 0.03f), {0.13f, 0.05f, 0.17f}, palette::Tyre(), 0.0f);
-    skis.Box(At(x, 0.028f, 0.08f), {0.104f, 0.01f, 1.2f}, palette::Yellow(), 0.0f);
-
-    MeshBuilder skates = m.Part(std::string("skates_") + side, legName, pivot, {"skates", true, false});
-    skates.Box(At(x, 0.15f, 0.04f), {0.155f, 0.2f, 0.285f}, Srgb(0xF2F5F8), 0.04f);
-    skates.Box(At(x, 0.045f, 0.04f), {0.05f, 0.03f, 0.22f}, palette::Tyre(), 0.0f);
-    skates.Box(At(x, 0.016f, 0.045f), {0.016f, 0.032f, 0.33f}, palette::Metal(), 0.0f);
-    skates.Box(At(x, 0.2f, 0.17f), {0.08f, 0.12f, 0.02f}, palette::Sky(), 0.0f);
-
-    MeshBuilder boots = m.Part(std::string("boots_") + side, legName, pivot, {"boots", true, false});
-    boots.Box(At(x, 0.155f, 0.035f), {0.165f, 0.27f, 0.3f}, Srgb(0x9A5B34), 0.045f);
-    boots.Box(At(x, 0.015f, 0.035f), {0.172f, 0.03f, 0.31f}, palette::WoodDark(), 0.0f);
-    boots.Box(At(x, 0.3f, 0.0f), {0.19f, 0.07f, 0.21f}, Srgb(0xFFF4E4), 0.03f);
+    DrawSkis(m.Part(std::string("skis_") + side, legName, pivot, {"skis", true, false}), x);
+    DrawSkates(m.Part(std::string("skates_") + side, legName, pivot, {"skates", true, false}), x);
+    DrawBoots(m.Part(std::string("boots_") + side, legName, pivot, {"boots", true, false}), x);
   }
 }
 
@@ -173,6 +189,9 @@ void AddPeople(std::vector<Model>& out) {
   out.push_back(BuildPerson("Visitor", {palette::TintBase(), palette::Denim(), Srgb(0xE9ECEF),
                                         palette::TintBase(), false}));
   out.push_back(Pet());
+  out.push_back(GearPair("Skis", DrawSkis, 0.12f));
+  out.push_back(GearPair("IceSkates", DrawSkates, kLegX));
+  out.push_back(GearPair("Boots", DrawBoots, kLegX));
 }
 
 }  // namespace engine::models

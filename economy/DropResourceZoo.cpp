@@ -1,0 +1,70 @@
+#include "economy/DropResourceZoo.hpp"
+
+#include "core/Game.hpp"
+#include "core/Wallet.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "publisher/AnalyticsManager.hpp"
+#include "publisher/KLManager.hpp"
+
+namespace menagerie {
+
+namespace {
+constexpr float kBobHeight = 0.8f;
+constexpr float kBobSeconds = 1.0f;
+constexpr float kLingerSeconds = 1.0f;
+}  // namespace
+
+void DropResourceZoo::Fields(engine::FieldList& f) {
+  DropResource::Fields(f);
+  f("moneyFountain", &DropResourceZoo::moneyFountain)("onGround", &DropResourceZoo::onGround);
+}
+
+void DropResourceZoo::Start() {
+  IsAttracted = false;
+  engine::Transform& at = transform();
+  const float from = at.position().y;
+  engine::Tweens::To(
+      at, [&at] { return at.position().y; },
+      [&at](float y) {
+        glm::vec3 p = at.position();
+        p.y = y;
+        at.SetPosition(p);
+      },
+      from + kBobHeight, kBobSeconds)
+      .SetEase(engine::EaseType::InBounce)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void DropResourceZoo::OnTriggerEnter(engine::Collider& other) {
+  if (spent_) return;
+  if (other.CompareTag("Player")) {
+    Collect();
+    return;
+  }
+  if (!other.CompareTag("DropResource")) return;
+  auto* grounded = other.GetComponent<DropResourceZoo>();
+  if (!grounded || grounded == this || !grounded->onGround || grounded->spent_) return;
+  // Two grounded bills touching both hear the contact: the one that absorbs is spent for the
+  // other's handler, so the pair merges once.
+  grounded->sellPrice += sellPrice;
+  spent_ = true;
+  engine::Destroy(gameObject());
+}
+
+void DropResourceZoo::Collect() {
+  // Paid once: the bill lingers a second for its effect but reacts to nothing more.
+  spent_ = true;
+  engine::Tweens::Kill(transform());
+  if (Game* controller = game())
+    Wallet::Execute(*controller, {CashChange::Flow::Source, sellPrice, "groundCash", gameObject().name(),
+                                  RunCounter::CashCollected});
+  if (KLManager* publisher = klManager())
+    publisher->analyticsManager().LogEvent("groundCash", {{"amount", sellPrice}});
+  if (moneyFountain) engine::Instantiate(*moneyFountain, transform().position(), moneyFountain->transform().rotation());
+  if (transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(false);
+  engine::Destroy(gameObject(), kLingerSeconds);
+}
+
+}  // namespace menagerie

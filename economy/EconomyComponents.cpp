@@ -1,0 +1,26 @@
+#include "economy/EconomyComponents.hpp"
+
+#include "economy/DropResource.hpp"
+#include "economy/DropResourceZoo.hpp"
+#include "economy/Seller.hpp"
+#include "economy/SellerPos.hpp"
+#include "economy/StackBase.hpp"
+#include "economy/StackPlayer.hpp"
+#include "economy/StackSeller.hpp"
+#include "engine/scene/ComponentType.hpp"
+#include "zoo/ZooComponents.hpp"
+
+namespace menagerie {
+
+void RegisterEconomyComponents() {
+  RegisterZooComponents();
+  engine::ComponentRegistry::Register<DropResource>();
+  engine::ComponentRegistry::Register<DropResourceZoo>();
+  engine::ComponentRegistry::Register<StackBase>();
+  engine::ComponentRegistry::Register<StackPlayer>();
+  engine::ComponentRegistry::Register<StackSeller>();
+  engine::ComponentRegistry::Register<Seller>();
+  engine::ComponentRegistry::Register<SellerPos>();
+}
+
+}  // namespace menagerie

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "animals/AnimalAI.hpp"
+#include "animals/PlayerCatch.hpp"
+#include "core/Game.hpp"
+#include "economy/DropResource.hpp"
+#include "economy/Seller.hpp"
+#include "economy/StackSeller.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/data/SceneManager.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "game/GameFixture.hpp"
+#include "player/Player.hpp"
+#include "publisher/AdsManager.hpp"
+#include "publisher/AnalyticsManager.hpp"
+#include "publisher/KLManager.hpp"
+#include "ui/MenuGame.hpp"
+#include "ui/UiGameComponents.hpp"
+#include "world/WorldComponents.hpp"
+#include "zoo/ClientAI.hpp"
+#include "zoo/Enclosure.hpp"
+
+using engine::Input;
+using engine::Key;
+using menagerie::AnimalAI;
+
+namespace {
+
+/// The shipped main scene played as a player would, with the joystick keys and the HUD's
+/// buttons: the whole road of an animal, from the wild to the cash in the player's pocket.
+class AnimalRoadPlay : public testing_support::GameTest {
+protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    sceneRoot = engine::SceneManager::root();
+    resourceRoot = engine::Resources::root();
+    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
+    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
+    engine::Screen::SetSize(1248, 2688);
+    menagerie::RegisterUiGameComponents();
+    menagerie::RegisterWorldComponents();
+  }
+  void TearDown() override {
+    ReleaseKeys();
+    GameTest::TearDown();
+    engine::SceneManager::SetRoot(sceneRoot);
+    engine::Resources::SetRoot(resourceRoot);
+  }
+
+  /// One frame; an interstitial that comes up is watched to its end and closed.
+  static void Frame() {
+    engine::Application::Advance(1.0f / 60.0f, 1.0f / 60.0f);
+    menagerie::AdsManager& ads = menagerie::KLManager::Instance()->adsManager();
+    if (ads.IsInterstitialOrRewardedVisible() && ads.adOnScreen()->canClose()) ads.Close();
+  }
+  static void Frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) Frame();
+  }
+
+  static void ReleaseKeys() {
+    for (Key key : {Key::W, Key::A, Key::S, Key::D}) Input::InjectKey(key, false);
+  }
+  static void Steer(glm::vec3 to) {
+    glm::vec3 forward = engine::Camera::main()->transform().forward();
+    forward.y = 0.0f;
+    forward = glm::normalize(forward);
+    const glm::vec3 right(forward.z, 0.0f, -forward.x);
+    const glm::vec2 want = glm::normalize(glm::vec2(glm::dot(to, right), glm::dot(to, forward)));
+    Input::InjectKey(Key::D, want.x > 0.38f);
+    Input::InjectKey(Key::A, want.x < -0.38f);
+    Input::InjectKey(Key::W, want.y > 0.38f);
+    Input::InjectKey(Key::S, want.y < -0.38f);
+  }
+  /// Walks the keeper to `goal` (within `near` units); false if it takes longer than `seconds`.
+  bool WalkTo(const std::function<glm::vec3()>& goal, float near, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+      glm::vec3 to = goal() - keeper->transform().position();
+      to.y = 0.0f;
+      if (glm::length(to) < near) {
+        ReleaseKeys();
+        Frames(0.1f);
+        return true;
+      }
+      Steer(to);
+      Frame();
+    }
+    ReleaseKeys();
+    return false;
+  }
+  /// A finger pressing and lifting on the centre of `button`.
+  static void Tap(const engine::Button& button) {
+    engine::UiSystem::Layout();
+    const glm::vec4 r = button.GetComponent<engine::RectTransform>()->screenRect();
+    const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    Input::InjectPointer(centre, true);
+    Frames(0.1f);
+    Input::InjectPointer(centre, false);
+    Frames(0.1f);
+  }
+
+  template <class T>
+  static T& Only() {
+    T* found = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (T* c = root->GetComponentInChildren<T>(true)) found = c;
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  AnimalAI* NearestWildDeer() const {
+    AnimalAI* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      for (AnimalAI* animal : root->GetComponentsInChildren<AnimalAI>()) {
+        const float d = glm::distance(animal->transform().position(), keeper->transform().position());
+        if (!animal->isCatch && animal->animalType == menagerie::AnimalType::Deer && d < bestDistance) {
+          best = animal;
+          bestDistance = d;
+        }
+      }
+    return best;
+  }
+  static std::int64_t LoggedCashChange() {
+    std::int64_t sum = 0;
+    std::ifstream in(menagerie::AnalyticsManager::File());
+    for (std::string line; std::getline(in, line);) {
+      const auto event = nlohmann::json::parse(line);
+      if (event.value("event", "") != "resource") continue;
+      const std::int64_t amount = event.value("amount", 0);
+      sum += event.value("flow", "") == "source" ? amount : -amount;
+    }
+    return sum;
+  }
+
+  std::filesystem::path sceneRoot, resourceRoot;
+  menagerie::Player* keeper = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPrice) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  Frames(0.5f);
+  menagerie::Game& game = Only<menagerie::Game>();
+  game.SetState(menagerie::Game::States::Playing);
+  keeper = &Only<menagerie::Player>();
+  auto& zone = *keeper->GetComponentInChildren<menagerie::PlayerCatch>(true);
+  auto& hud = Only<menagerie::MenuGame>();
+  auto& pen = [&]() -> menagerie::Enclosure& {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      for (auto* p : root->GetComponentsInChildren<menagerie::Enclosure>())
+        if (p->typeEnclosure == menagerie::AnimalType::Deer) return *p;
+    throw std::runtime_error("no deer pen");
+  }();
+  auto& seller = Only<menagerie::Seller>();
+  const int cashAtStart = game.Currency();
+
+  // Two deer from the meadow.
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    int caught = 0;
+    for (const auto& animal : zone.animals()) caught += animal && animal->isCatch ? 1 : 0;
+    if (caught >= 2) break;
+    AnimalAI* goal = NearestWildDeer();
+    ASSERT_NE(goal, nullptr);
+    glm::vec3 to = goal->transform().position() - keeper->transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) > 1.0f) Steer(to);
+    else ReleaseKeys();
+    Frame();
+  }
+  ReleaseKeys();
+  ASSERT_GE(zone.count(), 2) << "ninety seconds in the meadow catch two deer";
+
+  // Into their pen, and the pen button.
+  const glm::vec3 penCentre = pen.transform().position() + glm::vec3(3.4f, 0.0f, 5.9f);
+  ASSERT_TRUE(WalkTo([&] { return penCentre; }, 0.8f, 30.0f));
+  ASSERT_TRUE(hud.gButtonEnclosure->activeSelf()) << "the pen button shows for a keeper with animals";
+  Tap(*hud.bButtonEnclosure);
+  Frames(1.0f);
+  ASSERT_GE(pen.animalsAI.size(), 2u);
+
+  // A visitor comes, takes one and queues.
+  menagerie::ClientAI* buyer = nullptr;
+  for (int frame = 0; frame < 60 * 60 && !buyer; ++frame) {
+    Frame();
+    for (const auto& client : seller.ClientsAI)
+      if (client && client->animalAI && client->DistanceToTarget() < menagerie::ClientAI::kArrival) buyer = client.get();
+  }
+  ASSERT_NE(buyer, nullptr) << "a visitor bought within a minute";
+  const int price = buyer->animalAI->amountMoney;
+  EXPECT_EQ(price, 125);
+  const std::size_t queued = seller.ClientsAI.size();
+
+  // The seller button pays; the pile is cashed in.
+  ASSERT_TRUE(WalkTo([&] { return seller.transform().position() + glm::vec3(0.0f, 0.0f, -2.4f); }, 0.6f, 30.0f));
+  ASSERT_TRUE(hud.gButtonSeller->activeSelf());
+  Tap(*hud.bButtonSeller);
+  Frames(7.0f);  // an interstitial may come first
+  menagerie::StackSeller& pile = *seller.stackSeller();
+  int onPile = 0;
+  for (const auto& bill : pile.stackObjects) onPile += bill ? bill->sellPrice : 0;
+  EXPECT_EQ(onPile, price * static_cast<int>(queued));
+  ASSERT_TRUE(WalkTo([&] { return pile.transform().position(); }, 0.6f, 30.0f));
+  Frames(8.0f);
+  EXPECT_EQ(pile.count(), 0);
+  EXPECT_EQ(game.Currency() - cashAtStart, price * static_cast<int>(queued));
+  EXPECT_EQ(LoggedCashChange(), game.Currency() - cashAtStart) << "the log alone accounts for the cash";
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
