@@ -14,6 +14,7 @@
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "core/ObjectiveGuide.hpp"
+#include "core/RunStatistics.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
@@ -164,6 +165,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner
       guide->TryNextPoint();
     data->SetTutoStepTwo(true);
   }
+  RunStatistics::Add(RunCounter::AnimalsCaught);
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent(
         "catch", {{"animal", gameObject().name()}, {"level", level}, {"catcher", owner.gameObject().name()}});

@@ -2,6 +2,7 @@
 
 #include "animals/AnimalPen.hpp"
 #include "core/DataManager.hpp"
+#include "core/RunStatistics.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -49,6 +50,7 @@ void AnimalCollection::DropInEnclosure(engine::Transform& pen) {
 
 void AnimalCollection::OnDropAction() {
   SetIsCaught(true);
+  RunStatistics::Add(RunCounter::CollectionAnimals);
   // The release made the animal a child of the pen it was released into.
   engine::Transform* pen = transform().parent();
   if (auto* collection = pen ? pen->GetComponent<CollectionPen>() : nullptr) collection->CheckUnlock();

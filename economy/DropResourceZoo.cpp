@@ -23,6 +23,17 @@ void DropResourceZoo::Fields(engine::FieldList& f) {
 
 void DropResourceZoo::Start() {
   IsAttracted = false;
+  if (onGround) Bob();
+}
+
+void DropResourceZoo::Land() {
+  if (onGround) return;
+  onGround = true;
+  Bob();
+}
+
+void DropResourceZoo::Bob() {
+  // Bobbing starts once the bill lies still: during its drop the jump moves it.
   engine::Transform& at = transform();
   const float from = at.position().y;
   engine::Tweens::To(

@@ -4,6 +4,7 @@
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "core/ObjectiveGuide.hpp"
+#include "core/RunStatistics.hpp"
 #include "economy/DropResource.hpp"
 #include "economy/StackSeller.hpp"
 #include "engine/core/Debug.hpp"
@@ -74,6 +75,7 @@ void Seller::PayQueue() {
           "payment", {{"visitor", client->gameObject().name()}, {"animal", client->animalAI->gameObject().name()},
                       {"amount", price}});
     AddMoneyToStack(price, client->transform().position());
+    RunStatistics::Add(RunCounter::AnimalsSold);
   }
   // A visitor whose animal is gone has nothing to pay for; it leaves with the others.
   for (const auto& client : std::vector<engine::Ref<ClientAI>>(ClientsAI))

@@ -13,6 +13,7 @@
 #include "world/ObjectivesManager.hpp"
 #include "world/OpenDoor.hpp"
 #include "world/PlayerItem.hpp"
+#include "world/RandomTint.hpp"
 #include "world/RandomTreeSizeRot.hpp"
 #include "world/RespawnTrigger.hpp"
 #include "world/TriggerItemZone.hpp"
@@ -25,6 +26,7 @@ void RegisterWorldComponents() {
   RegisterCoreComponents();
   engine::ComponentRegistry::Register<Cam>();
   engine::ComponentRegistry::Register<BillboardFX>();
+  engine::ComponentRegistry::Register<RandomTint>();
   engine::ComponentRegistry::Register<GetWorldSpaceCamera>();
   engine::ComponentRegistry::Register<RandomTreeSizeRot>();
   engine::ComponentRegistry::Register<OpenDoor>();

@@ -8,7 +8,9 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "zoo/ClientAI.hpp"
+#include "zoo/ClientAIMiniZoo.hpp"
 #include "zoo/Enclosure.hpp"
+#include "zoo/EnclosureCollection.hpp"
 #include "zoo/EnclosureManager.hpp"
 #include "zoo/SellerQueue.hpp"
 
@@ -21,12 +23,19 @@ constexpr float kDelayMax = 2.5f;
 constexpr int kVisitorsPerPen = 3;
 constexpr int kCapMin = 3;
 constexpr int kCapMax = 100;
+constexpr float kTourCheckSeconds = 5.0f;
+constexpr float kTourDelayMin = 0.2f;
+constexpr float kTourDelayMax = 2.5f;
+// A new tour visitor is sent while this many or fewer are about.
+constexpr std::size_t kToursAbout = 3;
 }  // namespace
 
 void ClientManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("seller", &ClientManager::seller)("clientTemplate", &ClientManager::clientTemplate)(
-      "transformClientAI", &ClientManager::transformClientAI)("nbMaxClientInShop", &ClientManager::nbMaxClientInShop);
+      "transformClientAI", &ClientManager::transformClientAI)("nbMaxClientInShop", &ClientManager::nbMaxClientInShop)(
+      "clientMiniZooTemplate", &ClientManager::clientMiniZooTemplate)(
+      "transformClientAIMiniZoo", &ClientManager::transformClientAIMiniZoo)("timerMiniZoo", &ClientManager::timerMiniZoo);
 }
 
 SellerQueue* ClientManager::sellerQueue() const { return dynamic_cast<SellerQueue*>(seller.get()); }
@@ -44,6 +53,16 @@ void ClientManager::Awake() {
 void ClientManager::Start() { timer = 0.0f; }
 
 void ClientManager::Update() {
+  timerMiniZoo -= engine::Time::deltaTime();
+  if (timerMiniZoo <= 0.0f) {
+    if (!transformClientAIMiniZoo || transformClientAIMiniZoo->childCount() <= kToursAbout) {
+      engine::Ref<ClientManager> self = *this;
+      InvokeCallback(engine::Random::Range(kTourDelayMin, kTourDelayMax), [self] {
+        if (self) self->SpawnClientMiniZoo();
+      }, false);
+    }
+    timerMiniZoo = kTourCheckSeconds;
+  }
   timer -= engine::Time::deltaTime();
   if (timer > 0.0f) return;
   const int living = transformClientAI ? static_cast<int>(transformClientAI->childCount()) : 0;
@@ -72,6 +91,25 @@ void ClientManager::SpawnClient() {
   engine::GameObject& visitor = engine::Instantiate(clientTemplate->gameObject(), entrance->position(),
                                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f), transformClientAI.get());
   if (ClientAI* client = visitor.GetComponent<ClientAI>()) client->SetEnclosureTarget(*pen);
+}
+
+void ClientManager::SpawnClientMiniZoo() {
+  const EnclosureManager* pens = enclosureManager();
+  EnclosureCollection* collection = pens ? pens->enclosureCollection.get() : nullptr;
+  if (!collection) return;
+  if (std::none_of(collection->animalsAI.begin(), collection->animalsAI.end(), [](const auto& a) { return bool(a); }))
+    return;
+  const SellerQueue* desk = sellerQueue();
+  const engine::Transform* entrance = desk ? desk->entrance() : nullptr;
+  if (!clientMiniZooTemplate || !entrance) {
+    engine::Debug::LogError("ClientManager \"{}\": {} is not set; no tour visitor comes", gameObject().name(),
+                            clientMiniZooTemplate ? "the seller's entrance" : "clientMiniZooTemplate");
+    return;
+  }
+  engine::GameObject& visitor = engine::Instantiate(clientMiniZooTemplate->gameObject(), entrance->position(),
+                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                                    transformClientAIMiniZoo.get());
+  if (auto* tourist = visitor.GetComponent<ClientAIMiniZoo>()) tourist->SetEnclosureTarget(*collection);
 }
 
 }  // namespace menagerie

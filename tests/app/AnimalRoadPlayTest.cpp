@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "animals/AnimalAI.hpp"
+#include "animals/AnimalCollection.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "core/Game.hpp"
 #include "economy/DropResource.hpp"
+#include "economy/DropResourceZoo.hpp"
 #include "economy/Seller.hpp"
 #include "economy/StackSeller.hpp"
 #include "engine/app/Application.hpp"
@@ -34,6 +36,7 @@
 #include "world/WorldComponents.hpp"
 #include "zoo/ClientAI.hpp"
 #include "zoo/Enclosure.hpp"
+#include "zoo/EnclosureCollection.hpp"
 
 using engine::Input;
 using engine::Key;
@@ -218,6 +221,53 @@ TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPric
   Frames(8.0f);
   EXPECT_EQ(pile.count(), 0);
   EXPECT_EQ(game.Currency() - cashAtStart, price * static_cast<int>(queued));
+  EXPECT_EQ(LoggedCashChange(), game.Currency() - cashAtStart) << "the log alone accounts for the cash";
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(AnimalRoadPlay, ACaughtCollectionAnimalDrawsTourVisitorsWhoseCashTheKeeperPicksUp) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  Frames(0.5f);
+  menagerie::Game& game = Only<menagerie::Game>();
+  game.SetState(menagerie::Game::States::Playing);
+  keeper = &Only<menagerie::Player>();
+  keeper->SetLevel(1);
+  auto& zone = *keeper->GetComponentInChildren<menagerie::PlayerCatch>(true);
+  auto& hud = Only<menagerie::MenuGame>();
+  auto& golden = Only<menagerie::AnimalCollection>();
+  auto& collection = Only<menagerie::EnclosureCollection>();
+  const int cashAtStart = game.Currency();
+
+  ASSERT_TRUE(WalkTo([&] { return golden.transform().position(); }, 1.0f, 30.0f));
+  for (int frame = 0; frame < 60 * 10 && !golden.isCatch; ++frame) Frame();
+  ASSERT_TRUE(golden.isCatch);
+  ASSERT_TRUE(zone.Contains(golden));
+
+  ASSERT_TRUE(WalkTo([&] { return collection.transform().position(); }, 0.8f, 40.0f));
+  ASSERT_TRUE(hud.gButtonEnclosure->activeSelf());
+  Tap(*hud.bButtonEnclosure);
+  Frames(1.5f);
+  ASSERT_EQ(collection.animalsAI.size(), 1u);
+  EXPECT_TRUE(golden.isCaught()) << "saved as caught";
+  EXPECT_NEAR(golden.transform().localScale().x, 1.5f, 1e-3f);
+
+  // Tour visitors come and drop bills; the keeper walks over each grounded one.
+  int picked = 0;
+  for (int frame = 0; frame < 60 * 120 && picked < 3; ++frame) {
+    menagerie::DropResourceZoo* bill = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (auto* b = root->GetComponent<menagerie::DropResourceZoo>(); b && b->onGround && !b->isSpent()) bill = b;
+    if (!bill) {
+      Frame();
+      continue;
+    }
+    engine::Ref<menagerie::DropResourceZoo> target = *bill;
+    ASSERT_TRUE(WalkTo([&] { return target ? target->transform().position() : keeper->transform().position(); }, 0.3f, 20.0f));
+    Frames(0.2f);
+    if (!target || target->isSpent()) ++picked;
+  }
+  EXPECT_GE(picked, 3) << "two minutes of tours leave bills to pick up";
+  EXPECT_GT(game.Currency(), cashAtStart);
   EXPECT_EQ(LoggedCashChange(), game.Currency() - cashAtStart) << "the log alone accounts for the cash";
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
 }
