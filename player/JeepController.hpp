@@ -78,7 +78,6 @@ public:
 
   /// The jeep's catch zone, the first below it.
   CarriedCatchZone* jeepCatcher() const;
-  engine::Rigidbody* rb() const { return _rb.get(); }
 
   /// Finds the rigid body, the on-screen joystick ("nojoy" when none) and the catch zone.
   void Awake() override;
