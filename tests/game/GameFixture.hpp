@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/CoreComponents.hpp"
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "publisher/KLManager.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/TempDir.hpp"
 
 namespace testing_support {
 
@@ -24,8 +26,10 @@ protected:
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dataDir = std::filesystem::temp_directory_path() / "menagerie-game-tests" / name;
-    std::filesystem::remove_all(dataDir);
+    // A folder of this run's own: copies of the suite running side by side (two checkouts, two
+    // presets) must never share a save or an analytics log.
+    temp_.emplace("menagerie-game-tests");
+    dataDir = temp_->Path() / name;
     engine::PreferenceStore::SetDataDirectory(dataDir);
     menagerie::RegisterCoreComponents();
     for (std::size_t i = 0; i < kSlots; ++i) finders_[i] = Slot(i).finder();
@@ -37,7 +41,7 @@ protected:
     engine::AudioSystem::Instance().StopMusic();
     engine::AudioSystem::Instance().ClearRecord();
     engine::PreferenceStore::SetDataDirectory({});
-    std::filesystem::remove_all(dataDir);
+    temp_.reset();
   }
 
   /// The publisher root as the game keeps it, configured directly instead of from its file.
@@ -63,6 +67,7 @@ private:
     return *slots[i];
   }
   menagerie::RegistrySlot::Finder finders_[kSlots] = {};
+  std::optional<TempDir> temp_;
 };
 
 }  // namespace testing_support

@@ -6,7 +6,6 @@
 #include "engine/scene/GameObject.hpp"
 #include "scene/CallbackGuard.hpp"
 #include "scene/Lifecycle.hpp"
-#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 namespace {
@@ -44,14 +43,15 @@ void PhysicsModule::AddCollider(Collider& collider) {
   r = ColliderRecord{};
   r.collider = &collider;
   collider.slot_ = slot;
-  collider.registration_ = nextRegistration_++;
+  collider.registration_ = r.registration = nextRegistration_++;
+  overlaps_.Add(slot, collider.registration_);
 }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
   const int slot = collider.slot_;
   if (slot < 0) return;
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
-  overlaps_.Remove(records_, slot, false);
+  TriggerOverlaps::Remove(r);
   bodies_.DropFixture(records_, r);
   r = ColliderRecord{};
   records_.freeColliders.push_back(slot);
@@ -74,7 +74,6 @@ void PhysicsModule::RemoveBody(Rigidbody& rigidbody) {
     if (r.owner != &rigidbody) continue;
     r.owner = nullptr;  // found again, or left static, at the next step
     r.ownerOnSelf = false;
-    r.moved = true;
   }
   bodies_.DestroyBody(records_, rec);
   rec = BodyRecord{};
@@ -88,20 +87,26 @@ Rigidbody* PhysicsModule::OwnerOf(const Collider& collider) const {
 }
 
 void PhysicsModule::ResolveOwners() {
+  for (BodyRecord& b : records_.bodies) b.solidColliders = 0;
   for (ColliderRecord& r : records_.colliders) {
-    if (!r.collider || r.ownerOnSelf) continue;
-    Rigidbody* owner = FindOwner(*r.collider);
-    if (owner == r.owner) continue;
-    bodies_.DropFixture(records_, r);
-    r.owner = owner;
-    r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
-    r.moved = true;  // the pairs it may form have changed
+    if (!r.collider) continue;
+    if (!r.ownerOnSelf) {
+      Rigidbody* owner = FindOwner(*r.collider);
+      if (owner != r.owner) {
+        bodies_.DropFixture(records_, r);
+        r.owner = owner;
+        r.ownerOnSelf = owner && &owner->gameObject() == &r.collider->gameObject();
+      }
+    }
+    r.trigger = r.collider->isTrigger;
+    if (r.owner && !r.trigger) ++records_.bodies[static_cast<std::size_t>(r.owner->slot_)].solidColliders;
   }
 }
 
 bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
   std::string problem;
   const bool ok = ColliderGeometry::Compute(*r.collider, shape, problem);
+  if (ok && r.problem.empty()) return true;
   if (!ok && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,
                     r.collider->name(), problem);
@@ -109,16 +114,28 @@ bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
   return ok;
 }
 
-void PhysicsModule::PlaceFixtures() {
+void PhysicsModule::PlaceFixtures(float dt) {
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
+    r.fixtureShapeFresh = false;
+    if (r.trigger && !r.fixture && !r.ownBody) continue;  // triggers never reach Box2D
     PlanarShape shape;
-    if (!r.collider->isTrigger && ShapeOf(r, shape)) {
-      bodies_.PlaceFixture(records_, r, shape);
-    } else if (r.fixture || r.staticBody) {
+    r.fixtureShapeFresh = !r.trigger && ShapeOf(r, shape);
+    if (r.fixtureShapeFresh) {
+      bodies_.PlaceFixture(records_, r, shape, dt);
+      r.fixtureShape = shape;
+    } else if (r.fixture || r.ownBody) {
       bodies_.DropFixture(records_, r);
     }
   }
+}
+
+bool PhysicsModule::StillInPlace(const ColliderRecord& r) const {
+  if (!r.fixtureShapeFresh) return false;
+  if (!r.owner) return true;  // the step moves only Rigidbodies and what hangs below them
+  // A body at the root cannot have been carried by another one.
+  const BodyRecord& owner = records_.bodies[static_cast<std::size_t>(r.owner->slot_)];
+  return !owner.movedInStep && !r.owner->transform().parent();
 }
 
 void PhysicsModule::UpdateTriggerShapes() {
@@ -127,22 +144,21 @@ void PhysicsModule::UpdateTriggerShapes() {
     ColliderRecord& r = cs[i];
     if (!r.collider) continue;
     PlanarShape shape;
-    if (!ShapeOf(r, shape)) {
-      if (r.hasShape) overlaps_.Remove(records_, static_cast<int>(i), true);
+    if (StillInPlace(r)) {
+      shape = r.fixtureShape;
+    } else if (!ShapeOf(r, shape)) {
+      TriggerOverlaps::Remove(r);
       continue;
     }
-    const bool trigger = r.collider->isTrigger;
-    if (r.moved || !r.hasShape || trigger != r.trigger || !(shape == r.shape)) {
-      r.trigger = trigger;
-      overlaps_.Place(r, static_cast<int>(i), shape);
-    }
+    if (r.pairCount > 0) RefreshWantsStay(r);
+    if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
   }
 }
 
 void PhysicsModule::FixedStep(float dt) {
   ResolveOwners();
   bodies_.PrepareBodies(records_, dt);
-  PlaceFixtures();
+  PlaceFixtures(dt);
   bodies_.UpdateMasses(records_);
   bodies_.Step(dt);
   bodies_.WriteBack(records_);
@@ -157,33 +173,59 @@ bool PhysicsModule::StillPaired(const TriggerEvent& e) {
   return a && b && a->registration_ == e.registrationA && b->registration_ == e.registrationB;
 }
 
+template <class Visit>
+void PhysicsModule::ForEachReceiver(const Collider& collider, Visit visit) const {
+  const GameObject& object = collider.gameObject();
+  for (const auto& c : object.components()) visit(*c);
+  const Rigidbody* owner = OwnerOf(collider);
+  if (owner && &owner->gameObject() != &object)
+    for (const auto& c : owner->gameObject().components()) visit(*c);
+}
+
+void PhysicsModule::RefreshWantsStay(ColliderRecord& r) const {
+  const std::uint32_t version = r.collider->gameObject().componentsVersion();
+  const std::uint32_t ownerVersion = r.owner ? r.owner->gameObject().componentsVersion() : 0;
+  if (r.stayKnown && r.stayOwner == r.owner && r.stayVersion == version &&
+      r.stayOwnerVersion == ownerVersion)
+    return;
+  bool wants = false;
+  ForEachReceiver(*r.collider, [&](const Component& c) { wants = wants || c.type().triggerStay; });
+  r.wantsStay = wants;
+  r.stayOwner = r.owner;
+  r.stayVersion = version;
+  r.stayOwnerVersion = ownerVersion;
+  r.stayKnown = true;
+}
+
 void PhysicsModule::Deliver(const TriggerEvent& e, bool toA) {
   Collider& self = toA ? *e.a : *e.b;
   Collider& other = toA ? *e.b : *e.a;
   receivers_.clear();
-  GameObject& object = self.gameObject();
-  for (const auto& c : object.components()) receivers_.push_back(c.get());
-  const Rigidbody* owner = OwnerOf(self);
-  if (owner && &owner->gameObject() != &object)
-    for (const auto& c : owner->gameObject().components()) receivers_.push_back(c.get());
+  ForEachReceiver(self, [&](Component& c) { receivers_.push_back(&c); });
   // A callback may add, remove or destroy components: walk the list as it was and recheck each
   // one; destroyed components keep their memory until the dispatch scope ends.
   for (Component* c : receivers_) {
     if (!StillPaired(e)) return;
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+    if (e.phase == TriggerPhase::Stay && !c->type().triggerStay) continue;
     CallbackGuard::Run(c, [&] {
-      if (e.enter) {
-        c->OnTriggerEnter(other);
-      } else {
-        c->OnTriggerExit(other);
+      switch (e.phase) {
+        case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
+        case TriggerPhase::Stay: c->OnTriggerStay(other); break;
+        case TriggerPhase::Exit: c->OnTriggerExit(other); break;
       }
     });
   }
 }
 
 void PhysicsModule::Dispatch() {
-  std::vector<TriggerEvent> events = overlaps_.TakeEvents();
-  if (events.empty()) return;
+  // The events' buffer is kept from step to step, so a warm park allocates nothing here.
+  std::vector<TriggerEvent> events = std::move(spareEvents_);
+  overlaps_.TakeEvents(events);
+  if (events.empty()) {
+    spareEvents_ = std::move(events);
+    return;
+  }
   // Objects destroyed by a callback keep their memory until the dispatch is over.
   Lifecycle::CallbackScope scope;
   for (const TriggerEvent& e : events) {
@@ -191,6 +233,8 @@ void PhysicsModule::Dispatch() {
     Deliver(e, true);
     if (StillPaired(e)) Deliver(e, false);
   }
+  events.clear();
+  spareEvents_ = std::move(events);
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "physics/BodyWorld.hpp"
+#include "physics/ColliderQueries.hpp"
 #include "physics/PhysicsRecords.hpp"
 #include "physics/TriggerOverlaps.hpp"
 
@@ -34,6 +34,9 @@ public:
   void AddBody(Rigidbody& rigidbody);
   void RemoveBody(Rigidbody& rigidbody);
   Rigidbody* OwnerOf(const Collider& collider) const;
+  /// Physics' queries over the colliders as of the last step.
+  ColliderQueries Queries() const { return {records_, overlaps_}; }
+  Collider* ColliderAt(int slot) const { return records_.colliders[static_cast<std::size_t>(slot)].collider; }
 
 private:
   /// The nearest enabled Rigidbody on the collider's object or above it.
@@ -41,9 +44,18 @@ private:
   void ResolveOwners();
   /// The collider's shape now; false (logged once per distinct fault) when it makes none.
   bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
-  void PlaceFixtures();
+  void PlaceFixtures(float dt);
   void UpdateTriggerShapes();
+  /// Whether the shape its fixture got before the Box2D step still holds after it.
+  bool StillInPlace(const ColliderRecord& record) const;
   void Dispatch();
+  /// Calls `visit` with each component told of the collider's trigger pairs: those of its object,
+  /// then those of its Rigidbody's object when that is another.
+  template <class Visit>
+  void ForEachReceiver(const Collider& collider, Visit visit) const;
+  /// Whether any of those overrides OnTriggerStay, so pairs of other colliders queue no stays;
+  /// worked out again only when the components or the owner changed.
+  void RefreshWantsStay(ColliderRecord& record) const;
   void Deliver(const TriggerEvent& event, bool toA);
   static bool StillPaired(const TriggerEvent& event);
 
@@ -51,6 +63,7 @@ private:
   BodyWorld bodies_;
   TriggerOverlaps overlaps_;
   std::vector<Component*> receivers_;  // scratch of one delivery
+  std::vector<TriggerEvent> spareEvents_;
   std::uint64_t nextRegistration_ = 1;
 };
 

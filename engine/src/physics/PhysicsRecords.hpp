@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics/PlanarShape.hpp"
 
 class b2Body;
@@ -16,9 +19,19 @@ class Rigidbody;
 /// The physics module's note of one enabled Rigidbody.
 struct BodyRecord {
   Rigidbody* rigidbody = nullptr;  // null: free slot
-  b2Body* body = nullptr;          // made at the first physics step
+  b2Body* body = nullptr;          // made at the first physics step that needs one
+  int solidColliders = 0;          // colliders of its body that are not triggers
   Pose2 synced;                    // the transform's pose when the body last matched it
+  // The transform's world position and rotation as last read, so a sleeping body whose transform
+  // nobody touched is passed over without working out its pose.
+  glm::vec3 seenPosition{0.0f};
+  glm::quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool movedInStep = false;        // the last step moved its transform
   Pose2 beforeStep;                // the body's pose going into the step
+  // Without a Box2D body: its velocity, and whether and where the step takes it.
+  b2Vec2 velocity{0.0f, 0.0f};
+  bool movesInStep = false;
+  Pose2 afterStep;
   bool massDirty = true;
   float appliedMass = 0.0f;
   // What MovePosition / MoveRotation borrowed for one step and hands back after it.
@@ -33,25 +46,37 @@ struct BodyRecord {
 struct FixturePlacement {
   b2Body* body = nullptr;
   PlanarShape local;  // in the body's frame
+  // What it was worked out from: neither changed, nothing is to be done.
+  PlanarShape world;
+  b2Transform bodyPose;
 };
 
 /// The physics module's note of one enabled collider.
 struct ColliderRecord {
   Collider* collider = nullptr;  // null: free slot
+  std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
-  bool trigger = false;          // as of the last overlap update
-  bool hasShape = false;
-  bool moved = true;             // its pairs need a fresh look
+  bool trigger = false;          // as of the last physics step
+  bool hasShape = false;         // placed for the overlap update and queries
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;
-  OverlapGeometry geometry;
-  int proxy = -1;                // in the trigger tree of `tree`
-  int tree = 0;
-  std::vector<int> partners;     // slots of the colliders it overlaps in reported pairs
-  b2Body* staticBody = nullptr;  // solid colliders without an owner
+  int pairCount = 0;             // trigger pairs it was in at the last overlap update
+  bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
+  // What `wantsStay` was worked out from: the owner and both objects' component lists.
+  const Rigidbody* stayOwner = nullptr;
+  std::uint32_t stayVersion = 0, stayOwnerVersion = 0;
+  bool stayKnown = false;
+  // Solid colliders without an owner have a body of their own: static where it was made, made
+  // kinematic the first time code moves it so that it sweeps into what it walks against.
+  b2Body* ownBody = nullptr;
+  Pose2 ownPose;                 // where code last put that body
   b2Fixture* fixture = nullptr;
   FixturePlacement placement;
+  // The shape its fixture was placed with in this step, for the overlap update to reuse when
+  // the step cannot have moved it.
+  PlanarShape fixtureShape;
+  bool fixtureShapeFresh = false;
   std::string problem;
 };
 

@@ -36,13 +36,15 @@ b2AABB PlanarShape::Bounds() const {
   return box;
 }
 
-void OverlapGeometry::Set(const PlanarShape& shape) {
+OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
   isBox = shape.kind == PlanarShape::Kind::Box;
-  xf.Set(shape.center, shape.angle);
+  xf.p = shape.center;
   if (isBox) {
+    xf.q.Set(shape.angle);
     box.SetAsBox(shape.half.x, shape.half.y);
     box.m_radius = 0.0f;  // the skin Box2D adds for solid contacts has no place in overlap tests
   } else {
+    xf.q.SetIdentity();  // circles carry no angle: spare the sine and cosine
     circle.m_p.SetZero();
     circle.m_radius = shape.radius;
   }
@@ -56,8 +58,11 @@ bool Finite(float v) { return std::isfinite(v); }
 
 bool ColliderGeometry::Compute(const Collider& collider, PlanarShape& out, std::string& problem) {
   const Transform& t = collider.transform();
-  const glm::vec3 scale = glm::abs(t.lossyScale());
-  const glm::vec3 c = t.TransformPoint(collider.center);
+  const glm::vec3 signedScale = t.lossyScale();
+  const glm::vec3 scale = glm::abs(signedScale);
+  // Most colliders sit at their object's origin: spare those the rotation.
+  glm::vec3 c = t.position();
+  if (collider.center != glm::vec3(0.0f)) c += t.rotation() * (signedScale * collider.center);
   out.center.Set(c.x, c.z);
   if (!Finite(c.x) || !Finite(c.z)) {
     problem = fmt::format("its centre ({}, {}) is not finite", c.x, c.z);

@@ -41,14 +41,13 @@ struct PlanarShape {
   b2AABB Bounds() const;
 };
 
-/// Box2D shapes of a PlanarShape for exact overlap tests, kept with the shape so a test does not
-/// rebuild them.
+/// Box2D shapes of a PlanarShape for exact overlap and ray tests, made where a test needs them.
 struct OverlapGeometry {
+  explicit OverlapGeometry(const PlanarShape& shape);
   b2CircleShape circle;
   b2PolygonShape box;
   b2Transform xf;
   bool isBox = false;
-  void Set(const PlanarShape& shape);
   const b2Shape& shape() const { return isBox ? static_cast<const b2Shape&>(box) : circle; }
 };
 

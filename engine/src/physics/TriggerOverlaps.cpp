@@ -1,134 +1,151 @@
 #include "physics/TriggerOverlaps.hpp"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/physics/Collider.hpp"
 
 namespace engine {
 namespace {
 
-bool CanPair(const ColliderRecord& a, const ColliderRecord& b) {
-  if (!a.trigger && !b.trigger) return false;
-  if (!a.owner && !b.owner) return false;
-  return a.owner != b.owner;  // parts of one compound body never meet
-}
+// What b2TestOverlap counts as touching.
+constexpr float kTouching = 10.0f * b2_epsilon;
 
-void Unlink(std::vector<int>& partners, int slot) {
-  auto it = std::find(partners.begin(), partners.end(), slot);
-  if (it == partners.end()) return;
-  *it = partners.back();
-  partners.pop_back();
+bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
+  return r.collider && r.registration == registration;
 }
 
 }  // namespace
 
-void TriggerOverlaps::Place(ColliderRecord& r, int slot, const PlanarShape& shape) {
-  const b2AABB bounds = shape.Bounds();
-  const int tree = r.owner ? kBodyTree : kStaticTree;
-  if (r.proxy >= 0 && r.tree != tree) {
-    trees_[r.tree].DestroyProxy(r.proxy);
-    r.proxy = -1;
-  }
-  if (r.proxy < 0) {
-    r.tree = tree;
-    r.proxy = trees_[tree].CreateProxy(bounds, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
-  } else {
-    trees_[tree].MoveProxy(r.proxy, bounds, shape.center - r.shape.center);
-  }
+void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;
-  r.bounds = bounds;
-  r.geometry.Set(shape);
+  r.bounds = shape.Bounds();
   r.hasShape = true;
-  r.moved = true;
 }
 
-bool TriggerOverlaps::QueryCallback(int proxyId) {
-  const int other =
-      static_cast<int>(reinterpret_cast<std::intptr_t>(queryingTree_->GetUserData(proxyId)));
-  if (other == queryingSlot_) return true;
-  const auto& cs = querying_->colliders;
-  const ColliderRecord& a = cs[static_cast<std::size_t>(queryingSlot_)];
-  const ColliderRecord& b = cs[static_cast<std::size_t>(other)];
-  if (!CanPair(a, b)) return true;
-  // Always test in slot order so the answer for a pair does not depend on which side asked.
-  const ColliderRecord& lo = queryingSlot_ < other ? a : b;
-  const ColliderRecord& hi = queryingSlot_ < other ? b : a;
-  if (b2TestOverlap(&lo.geometry.shape(), 0, &hi.geometry.shape(), 0, lo.geometry.xf, hi.geometry.xf))
-    found_.push_back(other);
-  return true;
-}
-
-void TriggerOverlaps::Refresh(PhysicsRecords& records, int slot) {
-  found_.clear();
-  querying_ = &records;
-  queryingSlot_ = slot;
-  auto& cs = records.colliders;
-  ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
-  for (int tree : {kBodyTree, kStaticTree}) {
-    if (tree == kStaticTree && !r.owner) continue;
-    queryingTree_ = &trees_[tree];
-    trees_[tree].Query(this, r.bounds);
-  }
-  querying_ = nullptr;
-
-  for (std::size_t i = 0; i < r.partners.size();) {
-    const int p = r.partners[i];
-    if (std::find(found_.begin(), found_.end(), p) != found_.end()) {
-      ++i;
-      continue;
+void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
+  const auto& cs = records.colliders;
+  boxes_.clear();
+  items_.clear();
+  slots_.clear();
+  triggerBoxes_.clear();
+  triggerItems_.clear();
+  std::size_t kept = 0;
+  for (const Registered& entry : order_) {
+    const ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
+    if (!StillRegistered(r, entry.registration)) continue;
+    order_[kept++] = entry;
+    if (!r.hasShape) continue;
+    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+    if (r.trigger) {
+      triggerBoxes_.push_back(r.bounds);
+      triggerItems_.push_back(static_cast<int>(items_.size()));
     }
-    Queue(records, slot, p, false);
-    Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
-    r.partners[i] = r.partners.back();
-    r.partners.pop_back();
+    boxes_.push_back(r.bounds);
+    items_.push_back({r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
+                      entry.registration});
+    slots_.push_back(entry.slot);
   }
-  for (int f : found_) {
-    if (std::find(r.partners.begin(), r.partners.end(), f) != r.partners.end()) continue;
-    Queue(records, slot, f, true);
-    r.partners.push_back(f);
-    cs[static_cast<std::size_t>(f)].partners.push_back(slot);
+  order_.resize(kept);
+}
+
+inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
+  const Item& a = items_[static_cast<std::size_t>(i)];
+  const Item& b = items_[static_cast<std::size_t>(j)];
+  if (!a.trigger && !b.trigger) return false;
+  if (!a.owner && !b.owner) return false;
+  if (a.owner == b.owner) return false;  // parts of one compound body never meet
+  if (a.radius >= 0.0f && b.radius >= 0.0f)
+    return b2Distance(a.center, b.center) - (a.radius + b.radius) < kTouching;
+  return TouchWithBox(records, slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]);
+}
+
+bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi) {
+  // Tested in slot order, so a pair's answer never depends on which side came first.
+  if (lo > hi) std::swap(lo, hi);
+  // Boxes are few next to circles: their Box2D shapes are made only when a pair needs them.
+  const OverlapGeometry ga(records.colliders[static_cast<std::size_t>(lo)].shape);
+  const OverlapGeometry gb(records.colliders[static_cast<std::size_t>(hi)].shape);
+  return b2TestOverlap(&ga.shape(), 0, &gb.shape(), 0, ga.xf, gb.xf);
+}
+
+void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
+  GatherItems(records);
+  triggerGrid_.Build(triggerBoxes_);
+  queryGridStale_ = true;
+  pairs_.clear();
+  // Every pair has a trigger in it: a trigger looks for later triggers, a solid collider for
+  // any trigger. Items are in registration order, so pairs come out sorted unless a solid
+  // collider met a trigger registered before it.
+  bool sorted = true;
+  int triggerIndex = 0;
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    neighbours_.clear();
+    auto offer = [&](int t) {
+      const int j = triggerItems_[static_cast<std::size_t>(t)];
+      if (j != i && Touch(records, i, j)) neighbours_.push_back(j);
+    };
+    if (items_[static_cast<std::size_t>(i)].trigger)
+      triggerGrid_.ForEachLaterNeighbour(triggerIndex++, offer);
+    else
+      triggerGrid_.Query(boxes_[static_cast<std::size_t>(i)], offer);
+    // A collider meets a few others at most: sorting them by insertion is the quickest.
+    for (std::size_t k = 1; k < neighbours_.size(); ++k)
+      for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
+        std::swap(neighbours_[m - 1], neighbours_[m]);
+    for (int j : neighbours_) {
+      const auto lo = static_cast<std::size_t>(std::min(i, j));
+      const auto hi = static_cast<std::size_t>(std::max(i, j));
+      sorted = sorted && j > i;
+      pairs_.push_back({items_[lo].registration, items_[hi].registration, slots_[lo], slots_[hi]});
+    }
   }
+  if (!sorted) std::sort(pairs_.begin(), pairs_.end());
+}
+
+void TriggerOverlaps::Diff(PhysicsRecords& records) {
+  auto& cs = records.colliders;
+  auto record = [&](int slot) -> ColliderRecord& { return cs[static_cast<std::size_t>(slot)]; };
+  events_.clear();
+  auto now = pairs_.begin();
+  auto before = previous_.begin();
+  while (now != pairs_.end() || before != previous_.end()) {
+    if (before == previous_.end() || (now != pairs_.end() && *now < *before)) {
+      Queue(records, *now++, TriggerPhase::Enter);
+    } else if (now == pairs_.end() || *before < *now) {
+      // A pair whose collider was disabled or destroyed ends without an exit.
+      if (StillRegistered(record(before->slotA), before->registrationA) &&
+          StillRegistered(record(before->slotB), before->registrationB))
+        Queue(records, *before, TriggerPhase::Exit);
+      ++before;
+    } else {
+      if (record(now->slotA).wantsStay || record(now->slotB).wantsStay)
+        Queue(records, *now, TriggerPhase::Stay);
+      ++now;
+      ++before;
+    }
+  }
+  for (ColliderRecord& r : cs) r.pairCount = 0;
+  for (const Pair& p : pairs_) {
+    ++record(p.slotA).pairCount;
+    ++record(p.slotB).pairCount;
+  }
+  std::swap(pairs_, previous_);
 }
 
 void TriggerOverlaps::Update(PhysicsRecords& records) {
-  auto& cs = records.colliders;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    ColliderRecord& r = cs[i];
-    if (!r.collider || !r.moved) continue;
-    if (r.hasShape) Refresh(records, static_cast<int>(i));
-  }
-  for (ColliderRecord& r : cs) r.moved = false;
+  FindPairs(records);
+  Diff(records);
 }
 
-void TriggerOverlaps::Remove(PhysicsRecords& records, int slot, bool report) {
-  auto& cs = records.colliders;
-  ColliderRecord& r = cs[static_cast<std::size_t>(slot)];
-  for (int p : r.partners) {
-    if (report) Queue(records, slot, p, false);
-    Unlink(cs[static_cast<std::size_t>(p)].partners, slot);
-  }
-  r.partners.clear();
-  if (r.proxy >= 0) trees_[r.tree].DestroyProxy(r.proxy);
-  r.proxy = -1;
-  r.hasShape = false;
+void TriggerOverlaps::Queue(const PhysicsRecords& records, const Pair& p, TriggerPhase phase) {
+  Collider* a = records.colliders[static_cast<std::size_t>(p.slotA)].collider;
+  Collider* b = records.colliders[static_cast<std::size_t>(p.slotB)].collider;
+  events_.push_back({a, b, p.registrationA, p.registrationB, phase});
 }
 
-void TriggerOverlaps::Queue(const PhysicsRecords& records, int first, int second, bool enter) {
-  Collider* a = records.colliders[static_cast<std::size_t>(first)].collider;
-  Collider* b = records.colliders[static_cast<std::size_t>(second)].collider;
-  if (a->registration_ > b->registration_) std::swap(a, b);
-  events_.push_back({a, b, a->registration_, b->registration_, enter});
-}
-
-std::vector<TriggerEvent> TriggerOverlaps::TakeEvents() {
-  std::vector<TriggerEvent> out = std::move(events_);
-  events_.clear();
-  std::stable_sort(out.begin(), out.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
-    if (x.registrationA != y.registrationA) return x.registrationA < y.registrationA;
-    return x.registrationB < y.registrationB;
-  });
-  return out;
+void TriggerOverlaps::TakeEvents(std::vector<TriggerEvent>& out) {
+  out.clear();
+  std::swap(out, events_);
 }
 
 }  // namespace engine

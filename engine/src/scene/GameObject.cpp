@@ -55,6 +55,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const Compon
   c.gameObject_ = this;
   c.typeIndex_ = type.index;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   Lifecycle::Get().AwakeAndEnable(c);
   return c;
 }

@@ -255,6 +255,7 @@ void Lifecycle::DestroyComponent(Component& component) {
   if (it != comps.end()) {
     std::unique_ptr<Component> owned = std::move(*it);
     comps.erase(it);
+    ++component.gameObject_->componentsVersion_;
     Bury(std::move(owned));
   }
 }

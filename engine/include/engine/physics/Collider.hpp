@@ -10,17 +10,24 @@ namespace engine {
 class Rigidbody;
 
 /// A shape in the park plane. It belongs to the body of the nearest Rigidbody on its object or an
-/// ancestor (compound bodies), or else to a static body that follows its transform, so an object
-/// moved by code or by a navigation agent keeps its colliders with it. Sizes are in the object's
+/// ancestor (compound bodies), or else to a body of its own that follows its transform, so an
+/// object moved by code or by a navigation agent keeps its colliders with it: static until code
+/// first moves it, then kinematic, pushing a dynamic body it walks into at its own pace (a jump
+/// longer than the shape is a teleport). Sizes are in the object's
 /// local units, scaled by its x and z scale; heights are ignored.
 ///
 /// Solid colliders stop one another (Box2D). Trigger pairs: a pair reports when one collider is a
 /// trigger, at least one side has a Rigidbody (kinematic counts) and they are not parts of the same
-/// body. OnTriggerEnter / OnTriggerExit go, after the fixed step in which the overlap began or
-/// ended, to every enabled behaviour of both colliders' objects (and of their Rigidbodies' objects
-/// when those differ), pairs in the order the colliders were enabled. Disabling a collider,
-/// deactivating or destroying its object drops its pairs with no exit; enabling it again reports a
-/// fresh enter. Size, shape and trigger flag changes are seen at the next fixed step.
+/// body. After each fixed step every pair reports one callback: OnTriggerEnter in the step its
+/// overlap began, OnTriggerStay in each later step it still overlaps, OnTriggerExit (and no stay)
+/// in the step it ended. They go to every enabled behaviour of both colliders' objects (and of
+/// their Rigidbodies' objects when those differ), pairs in the order the colliders were enabled. A
+/// disabled behaviour misses all three while it is disabled, stays as well as enters and exits:
+/// enabled again inside a pair it gets the stays from the next step, with no enter. Only classes
+/// that override OnTriggerStay are called for stays, and pairs where neither side has one cost
+/// nothing for them. Disabling a collider, deactivating or destroying its object drops its pairs
+/// with no exit; enabling it again reports a fresh enter. Size, shape and trigger flag changes are
+/// seen at the next fixed step.
 class Collider : public Behaviour {
 public:
   bool isTrigger = false;
@@ -45,7 +52,6 @@ protected:
 private:
   friend class PhysicsModule;
   friend struct ColliderGeometry;
-  friend class TriggerOverlaps;
 
   Kind kind_;
   int slot_ = -1;                   // record in the physics module while enabled

@@ -26,13 +26,14 @@ class Collider;
 /// - `Start` once, before the component's first FixedUpdate or Update, if it is enabled then.
 /// - Each frame, in this order: background scene loads and unloads (SceneManager), fixed steps of
 ///   `Time::fixedDeltaTime` (each: `FixedUpdate` of all, the physics step, then trigger callbacks
-///   `OnTriggerEnter`/`OnTriggerExit`), `Update`, coroutine resumptions, tweens, `LateUpdate`,
-///   destruction of objects marked for it, the scene loads and unloads asked for during the
-///   frame, rendering.
+///   `OnTriggerEnter`/`OnTriggerStay`/`OnTriggerExit`), `Update`, coroutine resumptions, tweens,
+///   `LateUpdate`, destruction of objects marked for it, the scene loads and unloads asked for
+///   during the frame, rendering.
 ///   Components created during a phase join the loop from the next frame.
 /// - `OnDestroy` when the object or component is destroyed (after `OnDisable`), if it was awake.
 /// - `OnApplicationQuit` when the application quits.
-/// The frame loop calls FixedUpdate, Update and LateUpdate only on classes that override them.
+/// The frame loop calls FixedUpdate, Update, LateUpdate and OnTriggerStay only on classes that
+/// override them.
 class Component : public Object {
 public:
   ~Component() override = default;
@@ -76,6 +77,8 @@ public:
   virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
+  /// After every fixed step that a trigger pair begun in an earlier step still overlaps.
+  virtual void OnTriggerStay(Collider& other) { (void)other; }
 
 protected:
   Component() = default;

@@ -52,6 +52,8 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
   unsigned hooks = 0;
+  /// The class overrides OnTriggerStay: physics queues stays only for pairs that reach one.
+  bool triggerStay = false;
   bool isTransform = false;
   std::uint16_t index = 0;  ///< position in the engine's table of types
 

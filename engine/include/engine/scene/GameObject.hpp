@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -61,6 +62,9 @@ public:
   /// Own components first, then the parent's, up to the root.
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Changes whenever a component is added or removed, so engine parts can keep what they learnt
+  /// from the list until then.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   /// Marks the object to survive scene loads (moves it, a root, to the persistent scene).
   static void DontDestroyOnLoad(GameObject& object);
@@ -90,6 +94,7 @@ private:
   GameObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
@@ -124,6 +129,8 @@ const ComponentType& TypeOf() {
       t.hooks |= ComponentType::kUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
       t.hooks |= ComponentType::kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+      t.triggerStay = true;
     if constexpr (requires(FieldList& f) { T::Fields(f); }) {
       FieldList list(t);
       T::Fields(list);

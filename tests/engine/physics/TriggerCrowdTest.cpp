@@ -1,0 +1,126 @@
+#include <fmt/format.h>
+
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "PhysicsTestSupport.hpp"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+using Pair = std::pair<int, int>;
+
+/// Which pairs are live according to the callbacks: each pair is noted by its lower id's side.
+struct LivePairs {
+  static inline std::set<Pair> pairs;
+  static inline std::vector<std::string> faults;
+};
+
+class PairNote : public Behaviour {
+public:
+  int id = 0;
+  void OnTriggerEnter(Collider& other) override {
+    const int o = other.GetComponent<PairNote>()->id;
+    if (id < o && !LivePairs::pairs.insert({id, o}).second)
+      LivePairs::faults.push_back(fmt::format("second enter for {}-{}", id, o));
+  }
+  void OnTriggerExit(Collider& other) override {
+    const int o = other.GetComponent<PairNote>()->id;
+    if (id < o && LivePairs::pairs.erase({id, o}) == 0)
+      LivePairs::faults.push_back(fmt::format("exit without enter for {}-{}", id, o));
+  }
+};
+
+struct Disc {
+  GameObject* object;
+  float radius;
+  bool body;
+  bool trigger;
+};
+
+struct CrowdCase {
+  const char* what;
+  glm::vec2 outpost;  // one more static trigger, far away or not
+};
+
+class TriggerCrowd : public PhysicsTest, public testing::WithParamInterface<CrowdCase> {
+protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    LivePairs::pairs.clear();
+    LivePairs::faults.clear();
+  }
+  Disc& Add(glm::vec2 at, float radius, bool body, bool trigger) {
+    GameObject& o = Make("Disc", {at.x, 0, at.y}, body ? BodyKind::Kinematic : BodyKind::None);
+    Sphere(o, radius, trigger);
+    o.AddComponent<PairNote>().id = static_cast<int>(discs.size());
+    discs.push_back({&o, radius, body, trigger});
+    return discs.back();
+  }
+  /// The pairs the rules give for where the discs stand, leaving out those too close to
+  /// touching to call either way.
+  std::set<Pair> Expected(std::set<Pair>& undecided) const {
+    std::set<Pair> out;
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+      for (std::size_t j = i + 1; j < discs.size(); ++j) {
+        const Disc& a = discs[i];
+        const Disc& b = discs[j];
+        if (!a.body && !b.body) continue;
+        if (!a.trigger && !b.trigger) continue;
+        const float gap = glm::distance(a.object->transform().position(), b.object->transform().position()) -
+                          (a.radius + b.radius);
+        const Pair p{static_cast<int>(i), static_cast<int>(j)};
+        if (std::abs(gap) < 1e-3f) undecided.insert(p);
+        else if (gap < 0.0f) out.insert(p);
+      }
+    }
+    return out;
+  }
+  std::vector<Disc> discs;
+};
+
+}  // namespace
+
+// A crowd of walkers of mixed sizes among stands, fences and two zones large enough to be kept
+// out of the grid's cells, against the pairs worked out one by one.
+TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f), size(0.2f, 1.5f), stride(-0.4f, 0.4f);
+  for (int i = 0; i < 40; ++i) Add({coordinate(random), coordinate(random)}, size(random), false, i % 2 == 0);
+  Add({-8, 0}, 9.0f, false, true);
+  Add(GetParam().outpost, 1.0f, false, true);
+  const std::size_t firstWalker = discs.size();
+  for (int i = 0; i < 120; ++i) Add({coordinate(random), coordinate(random)}, size(random), true, i % 3 != 0);
+  const std::size_t lastWalker = discs.size();
+  Add({10, 5}, 12.0f, false, true);  // enabled after the walkers, unlike the first zone
+
+  for (int step = 0; step < 60; ++step) {
+    for (std::size_t i = firstWalker; i < lastWalker; ++i) {
+      Transform& t = discs[i].object->transform();
+      const glm::vec3 p = t.position() + glm::vec3(stride(random), 0, stride(random));
+      t.SetPosition(glm::clamp(p, glm::vec3(-22.0f), glm::vec3(22.0f)));
+    }
+    Steps(1);
+    std::set<Pair> undecided;
+    std::set<Pair> expected = Expected(undecided);
+    std::set<Pair> seen = LivePairs::pairs;
+    for (const Pair& p : undecided) {
+      expected.erase(p);
+      seen.erase(p);
+    }
+    ASSERT_EQ(seen, expected) << GetParam().what << ", step " << step;
+  }
+  EXPECT_EQ(LivePairs::faults, std::vector<std::string>{});
+  EXPECT_GT(LivePairs::pairs.size(), 20u) << "the crowd is dense enough to test something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrowd,
+                         testing::Values(CrowdCase{"in one park", {15, -15}},
+                                         CrowdCase{"with an outpost far away", {90000, -70000}}),
+                         [](const testing::TestParamInfo<CrowdCase>& info) {
+                           return info.param.outpost.x > 1000 ? std::string("FarOutpost") : std::string("OnePark");
+                         });
