@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
 #include "scene/CallbackGuard.hpp"
 #include "scene/Lifecycle.hpp"
 
@@ -155,7 +156,54 @@ void PhysicsModule::UpdateTriggerShapes() {
   }
 }
 
+void PhysicsModule::BeginFrame() {
+  for (BodyRecord& rec : records_.bodies) {
+    Rigidbody* rb = rec.rigidbody;
+    if (!rb || !rb->drawn_) continue;
+    rb->drawn_ = false;
+    // Moved by code since it was drawn: that move stands, and teleports the body as usual.
+    if (!rb->AtExpectedPose()) continue;
+    rb->transform().SetPosition(rb->stepToPosition_);
+    rb->transform().SetRotation(rb->stepToRotation_);
+    rb->ExpectCurrentPose();
+  }
+}
+
+void PhysicsModule::AfterFixedSteps() {
+  const float f = Time::fixedStepFraction();
+  for (BodyRecord& rec : records_.bodies) {
+    Rigidbody* rb = rec.rigidbody;
+    if (!rb || !rb->interpolate || !rb->stepped_) continue;
+    // Moved by code since the last step: drawn where it was put until the next step.
+    if (!rb->AtExpectedPose()) {
+      rb->stepped_ = false;
+      continue;
+    }
+    Transform& t = rb->transform();
+    t.SetPosition(glm::mix(rb->stepFromPosition_, rb->stepToPosition_, f));
+    t.SetRotation(glm::slerp(rb->stepFromRotation_, rb->stepToRotation_, f));
+    rb->ExpectCurrentPose();
+    rb->drawn_ = true;
+  }
+}
+
 void PhysicsModule::FixedStep(float dt) {
+  for (BodyRecord& rec : records_.bodies)
+    if (Rigidbody* rb = rec.rigidbody; rb && rb->interpolate) {
+      rb->stepFromPosition_ = rb->transform().position();
+      rb->stepFromRotation_ = rb->transform().rotation();
+    }
+  StepBodies(dt);
+  for (BodyRecord& rec : records_.bodies)
+    if (Rigidbody* rb = rec.rigidbody; rb && rb->interpolate) {
+      rb->stepToPosition_ = rb->transform().position();
+      rb->stepToRotation_ = rb->transform().rotation();
+      rb->ExpectCurrentPose();
+      rb->stepped_ = true;
+    }
+}
+
+void PhysicsModule::StepBodies(float dt) {
   ResolveOwners();
   bodies_.PrepareBodies(records_, dt);
   PlaceFixtures(dt);

@@ -27,7 +27,11 @@ public:
   static PhysicsModule* Find() { return Modules::Find<PhysicsModule>(); }
 
   ModuleOrder order() const override { return ModuleOrder::Physics; }
+  /// Puts interpolated bodies back on their last fixed-step pose before the frame's fixed steps.
+  void BeginFrame() override;
   void FixedStep(float dt) override;
+  /// Draws interpolated bodies between their last two fixed-step poses.
+  void AfterFixedSteps() override;
 
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
@@ -42,6 +46,8 @@ private:
   /// The nearest enabled Rigidbody on the collider's object or above it.
   static Rigidbody* FindOwner(const Collider& collider);
   void ResolveOwners();
+  /// One fixed step of bodies, fixtures and trigger pairs.
+  void StepBodies(float dt);
   /// The collider's shape now; false (logged once per distinct fault) when it makes none.
   bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
   void PlaceFixtures(float dt);

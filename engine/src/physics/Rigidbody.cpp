@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.hpp"
 
+#include "engine/scene/Transform.hpp"
 #include "physics/PhysicsModule.hpp"
 #include "physics/PlanarShape.hpp"
 
@@ -30,5 +31,14 @@ void Rigidbody::MoveRotation(glm::quat rotation) {
 }
 
 void Rigidbody::AddForce(glm::vec3 force) { force_ += glm::vec2(force.x, force.z); }
+
+bool Rigidbody::AtExpectedPose() const {
+  return transform().position() == expectedPosition_ && transform().rotation() == expectedRotation_;
+}
+
+void Rigidbody::ExpectCurrentPose() {
+  expectedPosition_ = transform().position();
+  expectedRotation_ = transform().rotation();
+}
 
 }  // namespace engine

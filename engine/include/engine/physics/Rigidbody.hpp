@@ -26,6 +26,12 @@ public:
   float mass = 1.0f;
   /// Contacts and forces do not turn the body; MoveRotation and the transform still do.
   bool freezeRotation = false;
+  /// Drawn between its last two fixed-step poses, so it moves on every frame at any frame rate
+  /// instead of stepping at the physics rate. Between the fixed steps of a frame and the next
+  /// frame's, its transform reads that drawn pose (up to one step behind the body); it is put
+  /// back on the body before the next fixed step, unless code moved it meanwhile, which then
+  /// teleports the body as any move by code does.
+  bool interpolate = false;
 
   /// Metres per second in the ground plane (y is 0): as of the last physics step, or as set.
   glm::vec3 velocity() const { return {velocity_.x, 0.0f, velocity_.y}; }
@@ -47,7 +53,8 @@ public:
   static void Fields(FieldList& f) {
     f("isKinematic", &Rigidbody::isKinematic)("useGravity", &Rigidbody::useGravity)(
         "drag", &Rigidbody::drag)("mass", &Rigidbody::mass)("freezeRotation",
-                                                             &Rigidbody::freezeRotation);
+                                                             &Rigidbody::freezeRotation)(
+        "interpolate", &Rigidbody::interpolate);
   }
 
 private:
@@ -62,6 +69,19 @@ private:
   glm::vec2 force_{0.0f};
   glm::vec2 moveTarget_{0.0f};
   float rotationTarget_ = 0.0f;  // Box2D angle, radians
+  // Interpolated drawing: the transform's pose going into and out of the last fixed step, and
+  // the pose drawn from them, while it is in place.
+  glm::vec3 stepFromPosition_{0.0f};
+  glm::vec3 stepToPosition_{0.0f};
+  glm::quat stepFromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat stepToRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // Where the physics module last left the transform; anything else is a move by code.
+  glm::vec3 expectedPosition_{0.0f};
+  glm::quat expectedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool stepped_ = false;
+  bool drawn_ = false;
+  bool AtExpectedPose() const;
+  void ExpectCurrentPose();
 };
 
 }  // namespace engine
