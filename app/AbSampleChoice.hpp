@@ -1,13 +1,13 @@
 #pragma once
+#include <filesystem>
 #include <string_view>
 
 namespace menagerie {
 
-class KLManager;
+struct PublisherConfig;
 
-/// The command line's A/B sample: puts the installation into `name` for good when the
-/// publisher's configuration lists that sample. Otherwise changes nothing, logs one error naming
-/// the configuration file and the samples it lists, and returns false.
-bool ChooseAbSample(KLManager& publisher, std::string_view name);
+/// True when the publisher configuration read from `file` lists the A/B sample `name`;
+/// otherwise logs one error naming the file and the samples it lists.
+bool IsListedAbSample(const PublisherConfig& config, const std::filesystem::path& file, std::string_view name);
 
 }  // namespace menagerie

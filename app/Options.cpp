@@ -1,5 +1,7 @@
 #include "Options.hpp"
 
+#include "engine/app/AppRunner.hpp"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -35,7 +37,23 @@ std::optional<std::uint64_t> ParseSeed(std::string_view text) {
   return value;
 }
 
-bool PositiveNumber(double value) { return std::isfinite(value) && value > 0.0; }
+// Read by hand rather than by CLI11, which takes "" for 0 and "5s" for 5.
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// What is wrong with `text` as a positive number of `what`, or nothing when it is one.
+std::optional<std::string> PositiveNumberProblem(const char* option, const std::string& text, const char* what) {
+  if (text.empty()) return fmt::format("{} is empty: it needs a positive number of {}", option, what);
+  const auto value = ParseNumber(text);
+  if (!value || *value <= 0.0)
+    return fmt::format("{} must be a positive number of {}, not \"{}\"", option, what, text);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -51,15 +69,16 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
   CLI::App cli{"Menagerie: a portrait, one-thumb zoo-keeper idle-tycoon game.", "menagerie"};
   Options o;
-  std::string scene, screenshot, window, dataDir, seed, abSample, report;
-  double seconds = 0.0, speed = 0.0;
+  std::string scene, seconds, speed, screenshot, window, dataDir, seed, abSample, report;
 
   cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
   auto* sceneOpt = cli.add_option("--scene", scene, "Start in this scene of the catalogue (default: the first)")
                        ->type_name("NAME");
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Game seconds to run, then quit")->type_name("N");
   auto* speedOpt = cli.add_option("--speed", speed,
-                                  "Headless: game seconds per real second (default: as fast as possible)")
+                                  fmt::format("Headless: game seconds per real second, {} to {} (default: as fast as "
+                                              "possible with --seconds, else real time)",
+                                              engine::RunSettings::kMinSpeed, engine::RunSettings::kMaxSpeed))
                        ->type_name("X");
   auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
                                        "With --seconds, in a window: write the last frame to this PNG")
@@ -91,13 +110,17 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     o.scene = scene;
   }
   if (*secondsOpt) {
-    if (!PositiveNumber(seconds)) return Refuse(fmt::format("--seconds must be a positive number, not {}", seconds));
-    o.seconds = seconds;
+    if (auto problem = PositiveNumberProblem("--seconds", seconds, "game seconds")) return Refuse(*problem);
+    o.seconds = ParseNumber(seconds);
   }
   if (*speedOpt) {
-    if (!PositiveNumber(speed)) return Refuse(fmt::format("--speed must be a positive number, not {}", speed));
+    if (auto problem = PositiveNumberProblem("--speed", speed, "game seconds per real second"))
+      return Refuse(*problem);
+    o.speed = ParseNumber(speed);
+    if (*o.speed < engine::RunSettings::kMinSpeed || *o.speed > engine::RunSettings::kMaxSpeed)
+      return Refuse(fmt::format("--speed must be from {} to {} game seconds per real second, not {}",
+                                engine::RunSettings::kMinSpeed, engine::RunSettings::kMaxSpeed, speed));
     if (!o.headless) return Refuse("--speed paces a headless run; a window runs in real time (add --headless)");
-    o.speed = speed;
   }
   if (*screenshotOpt) {
     if (screenshot.empty()) return Refuse("--screenshot needs a file name");

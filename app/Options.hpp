@@ -15,7 +15,7 @@ struct Options {
   std::optional<std::string> scene;
   /// Game seconds to run, then quit; positive.
   std::optional<double> seconds;
-  /// Game seconds per real second, headless only; positive.
+  /// Game seconds per real second, headless only; RunSettings::kMinSpeed to kMaxSpeed.
   std::optional<double> speed;
   /// PNG of the last frame; needs `seconds` and a window.
   std::optional<std::filesystem::path> screenshot;

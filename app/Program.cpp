@@ -1,12 +1,12 @@
 #include "Program.hpp"
 
-#include <algorithm>
 #include <chrono>
 
-#include "AbSampleChoice.hpp"
 #include "RunReport.hpp"
+#include "StartChecks.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/data/DataFolder.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -25,13 +25,12 @@ std::uint64_t ClockSeed() {
 // template carries the ad, settings and no-connection screens; a data folder without it (a test
 // game) still gets the services, unseen.
 KLManager& CreatePublisherRoot() {
-  constexpr const char* kTemplate = "Publisher/KLManager";
-  if (!engine::Resources::Exists(kTemplate)) {
-    engine::Debug::LogWarning("menagerie: no template {}: ads and settings run without their screens", kTemplate);
-  } else if (const engine::GameObject* root = engine::Resources::Load(kTemplate)) {
+  if (!engine::Resources::Exists(kPublisherTemplate)) {
+    engine::Debug::LogWarning("menagerie: no template {}: ads and settings run without their screens", kPublisherTemplate);
+  } else if (const engine::GameObject* root = engine::Resources::Load(kPublisherTemplate)) {
     engine::GameObject& copy = engine::Instantiate(*root);
     if (KLManager* publisher = copy.GetComponent<KLManager>()) return *publisher;
-    engine::Debug::LogError("menagerie: the template {} holds no KLManager; the services run unseen", kTemplate);
+    engine::Debug::LogError("menagerie: the template {} holds no KLManager; the services run unseen", kPublisherTemplate);
     engine::DestroyImmediate(copy);
   }
   return engine::GameObject::Create("KLManager").AddComponent<KLManager>();
@@ -41,21 +40,16 @@ KLManager& CreatePublisherRoot() {
 
 int Program::Start(const Options& options, const std::filesystem::path& source) {
   options_ = options;
-  engine::SceneManager::SetRoot(source / "Scenes");
-  engine::Resources::SetRoot(source / "Resources");
+  engine::DataFolder::SetRoot(source);
+  // A command line that is refused touches nothing: every check comes before the save store
+  // opens (the publisher root opens it and counts a launch).
+  if (const int exitCode = CheckOptionsBeforeStart(options); exitCode != 0) return exitCode;
   if (options.dataDir) engine::PreferenceStore::SetDataDirectory(*options.dataDir);
-
-  // A report that cannot be written would only be found out after the whole run.
-  if (options.report) {
-    if (const auto problem = ReportPathProblem(*options.report)) {
-      engine::Debug::LogError("menagerie: --report {}: {}", options.report->string(), *problem);
-      return kUsageExitCode;
-    }
-  }
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
   engine::Random::InitState(seed);
-  engine::Debug::Log("menagerie: seed {}, data in {}", seed, engine::PreferenceStore::DataDirectory().string());
+  engine::Debug::Log("menagerie: seed {}, game data in {}, save in {}", seed, source.string(),
+                     engine::PreferenceStore::DataDirectory().string());
 
   engine::RunSettings settings;
   settings.title = "Menagerie";
@@ -67,36 +61,12 @@ int Program::Start(const Options& options, const std::filesystem::path& source) 
   if (!runner_.Start(settings)) return kStartFailedExitCode;
 
   KLManager& publisher = CreatePublisherRoot();
-  if (options.abSample && !ChooseAbSample(publisher, *options.abSample)) return kUsageExitCode;
+  if (options.abSample) publisher.abTestingManager().SetSample(*options.abSample);
 
   recorder_ = std::make_unique<RunRecorder>();
-  int exitCode = 0;
-  StartScene(exitCode);
-  return exitCode;
-}
-
-// The start scene must exist before anything loads: a typo in --scene is a usage error.
-bool Program::StartScene(int& exitCode) {
-  const auto& scene = options_.scene;
-  if (!scene) {
-    if (engine::SceneManager::LoadScene(0)) return true;
-    exitCode = kStartFailedExitCode;
-    return false;
-  }
-  const auto names = engine::SceneManager::sceneNamesInBuildSettings();
-  if (names.empty()) {
-    exitCode = kStartFailedExitCode;
-    return false;
-  }
-  if (std::find(names.begin(), names.end(), *scene) == names.end()) {
-    engine::Debug::LogError("menagerie: no scene \"{}\" in {}; the scenes are: {}", *scene,
-                            (engine::SceneManager::root() / "catalogue.json").string(), fmt::join(names, ", "));
-    exitCode = kUsageExitCode;
-    return false;
-  }
-  if (engine::SceneManager::LoadScene(*scene)) return true;
-  exitCode = kStartFailedExitCode;
-  return false;
+  const bool loaded = options.scene ? engine::SceneManager::LoadScene(*options.scene)
+                                    : engine::SceneManager::LoadScene(0);
+  return loaded ? 0 : kStartFailedExitCode;
 }
 
 int Program::Run() {

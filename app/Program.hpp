@@ -13,12 +13,13 @@ constexpr int kStartFailedExitCode = 1;
 
 /// One run of `menagerie` from checked options: sets the engine up on the game data, owns the
 /// runner and the publisher root, and writes the report once the run ends, however it ends
-/// (its seconds run out, the window closes, SIGINT or SIGTERM). The game's component types
-/// must be registered before Start.
+/// (its seconds run out, the window closes, a signal of engine::InterruptScope, even one that
+/// came during start-up). The game's component types must be registered before Start.
 class Program {
 public:
   /// `source` is the game data folder (Src/). Returns 0 when the game is ready to Run, else the
-  /// exit code, with the reason logged.
+  /// exit code, with the reason logged; options that are refused (CheckOptionsBeforeStart) leave
+  /// the save and every file untouched.
   int Start(const Options& options, const std::filesystem::path& source);
   /// Runs the game to its end, then writes the report; returns the exit code.
   int Run();
@@ -27,8 +28,6 @@ public:
   engine::AppRunner& runner() { return runner_; }
 
 private:
-  bool StartScene(int& exitCode);
-
   Options options_;
   engine::AppRunner runner_;
   std::unique_ptr<RunRecorder> recorder_;

@@ -1,28 +1,14 @@
 #include "RunReport.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "OutputFile.hpp"
 #include "engine/core/Debug.hpp"
 
 namespace menagerie {
-namespace {
-
-std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
-  std::filesystem::path temp = file;
-  temp += ".part-" + std::to_string(::getpid());
-  return temp;
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file) {
-  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
-}  // namespace
 
 nlohmann::ordered_json ToJson(const RunReport& report) {
   nlohmann::ordered_json json;
@@ -40,21 +26,6 @@ nlohmann::ordered_json ToJson(const RunReport& report) {
   return json;
 }
 
-std::optional<std::string> ReportPathProblem(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::path folder = FolderOf(file);
-  if (!std::filesystem::is_directory(folder, error))
-    return fmt::format("the folder {} does not exist or is not a folder", folder.string());
-  if (std::filesystem::is_directory(file, error)) return fmt::format("{} is a folder", file.string());
-  const std::filesystem::path probe = TemporaryBeside(file);
-  {
-    std::ofstream out(probe, std::ios::binary);
-    if (!out) return fmt::format("nothing can be written in {} ({})", folder.string(), std::strerror(errno));
-  }
-  std::filesystem::remove(probe, error);
-  return std::nullopt;
-}
-
 bool WriteRunReport(const RunReport& report, const std::filesystem::path& file) {
   const std::filesystem::path temp = TemporaryBeside(file);
   auto refuse = [&](const std::string& reason) {
@@ -70,6 +41,8 @@ bool WriteRunReport(const RunReport& report, const std::filesystem::path& file) 
     out.close();
     if (!out) return refuse(fmt::format("writing {} failed", temp.string()));
   }
+  // Checked again at the end: what the path names may have changed during the run.
+  if (auto problem = NotARegularFile(file)) return refuse(*problem);
   std::error_code error;
   std::filesystem::rename(temp, file, error);
   if (error) return refuse(fmt::format("cannot move {} into place ({})", temp.string(), error.message()));

@@ -35,13 +35,11 @@ struct RunReport {
 /// The report as one JSON object, fields in a fixed order.
 nlohmann::ordered_json ToJson(const RunReport& report);
 
-/// Why `file` cannot take a report (its folder is missing or not a folder, the file is a
-/// folder, or nothing can be created there), or nullopt when it can. Leaves nothing behind.
-std::optional<std::string> ReportPathProblem(const std::filesystem::path& file);
-
 /// Writes the report to `file` whole or not at all: into a temporary file beside it, then
 /// renamed over it, so a reader never sees half a report and an old report stays until the new
-/// one is complete. False, with one error logged naming the file and the reason, on failure.
+/// one is complete. A path that now names something other than a regular file (see
+/// NotARegularFile) is left alone. False, with one error logged naming the file and the reason,
+/// on failure.
 bool WriteRunReport(const RunReport& report, const std::filesystem::path& file);
 
 }  // namespace menagerie

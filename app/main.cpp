@@ -4,6 +4,7 @@
 
 #include "core/CoreComponents.hpp"
 #include "economy/EconomyComponents.hpp"
+#include "engine/app/Interrupts.hpp"
 #include "engine/core/Debug.hpp"
 #include "player/PlayerComponents.hpp"
 #include "ui/UiGameComponents.hpp"
@@ -32,21 +33,23 @@ void RegisterGameComponents() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that a signal however early still ends the run through its report.
+  const engine::InterruptScope interrupts;
+
   const menagerie::ParsedOptions parsed = menagerie::ParseOptions(argc, argv);
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
 
-  const auto source = menagerie::FindSourceFolder(ExecutablePath(argv[0]));
-  if (!source) {
-    engine::Debug::LogError("menagerie: no game data: neither Src/ next to the executable nor {} "
-                            "holds Scenes/catalogue.json", MENAGERIE_SRC_DIR);
+  const menagerie::SourceFolder source = menagerie::FindSourceFolder(ExecutablePath(argv[0]));
+  if (!source.folder) {
+    engine::Debug::LogError("menagerie: no game data: {}", source.problem);
     return menagerie::kStartFailedExitCode;
   }
   RegisterGameComponents();
 
   menagerie::Program program;
-  if (const int exitCode = program.Start(*parsed.options, *source); exitCode != 0) return exitCode;
+  if (const int exitCode = program.Start(*parsed.options, *source.folder); exitCode != 0) return exitCode;
   return program.Run();
 }

@@ -1,12 +1,17 @@
 // Navigation costs on a 100 x 100 m park with 40 fences: baking the navmesh, patching it when a
-// fence appears or goes, and one fixed step of 2,000 agents through NavMeshAgent next to the same
-// DetourCrowd driven by a bare Detour loop.
+// fence appears or goes, one fixed step of 2,000 walking agents through NavMeshAgent (on one and
+// on four worker threads) next to DetourCrowd's own crowd driven by a bare loop, and one fixed
+// step of 2,000 agents at rest.
+// Heap allocations are counted over the measured steps: a warm park makes none.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,25 @@
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions. GCC sees malloc'd storage handed to
+// free through operator delete and cannot tell it is this pair: its mismatch warning is quiet here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -85,6 +109,12 @@ void NavmeshPatchOneFence(benchmark::State& state) {
   engine::Application::Reset();
 }
 
+// Heap allocations per iteration from `since` (a count taken before the measured loop).
+void SetAllocations(benchmark::State& state, long since) {
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations.load() - since) / static_cast<double>(state.iterations());
+}
+
 void SetPerAgent(benchmark::State& state) {
   state.counters["ns_per_agent"] = benchmark::Counter(
       static_cast<double>(kAgents) * static_cast<double>(state.iterations()),
@@ -93,6 +123,7 @@ void SetPerAgent(benchmark::State& state) {
 
 void CrowdStepThroughAgents(benchmark::State& state) {
   BuildPark();
+  engine::NavMesh::SetWorkerThreads(static_cast<int>(state.range(0)));
   std::vector<engine::NavMeshAgent*> agents;
   for (const Trip& t : Trips()) {
     auto& o = engine::GameObject::Create("Visitor");
@@ -106,12 +137,34 @@ void CrowdStepThroughAgents(benchmark::State& state) {
   auto& counter = engine::GameObject::Create("Counter").AddComponent<StepCounter>();
   engine::Application::Step(engine::Time::fixedDeltaTime);
   counter.steps = 0;
+  const long before = allocations.load();
   for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
+  SetAllocations(state, before);
   state.counters["fixed_steps_per_frame"] =
       static_cast<double>(counter.steps) / static_cast<double>(state.iterations());
   int walking = 0;
   for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
   state.counters["agents_walking"] = walking;
+  SetPerAgent(state);
+  engine::Application::Reset();
+}
+
+// The same park with every agent standing where it was put, nothing asked of it.
+void CrowdStepAtRest(benchmark::State& state) {
+  BuildPark();
+  std::vector<engine::NavMeshAgent*> agents;
+  for (const Trip& t : Trips()) {
+    auto& o = engine::GameObject::Create("Visitor");
+    o.transform().SetPosition(t.from);
+    agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
+  }
+  for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
+  const long before = allocations.load();
+  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
+  SetAllocations(state, before);
+  int resting = 0;
+  for (const auto* a : agents) resting += a->isResting() ? 1 : 0;
+  state.counters["agents_resting"] = resting;
   SetPerAgent(state);
   engine::Application::Reset();
 }
@@ -178,14 +231,22 @@ void CrowdStepBareDetour(benchmark::State& state) {
 
 BENCHMARK(NavmeshBake)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavmeshPatchOneFence)->Unit(benchmark::kMillisecond);
-BENCHMARK(CrowdStepThroughAgents)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(CrowdStepThroughAgents)
+    ->ArgName("workers")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepBareDetour)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
+BENCHMARK(CrowdStepAtRest)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
 // Keeps each run's time per iteration so the figures can be printed against their targets.
 class TargetReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
+    for (const Run& run : runs)
+      seconds[run.benchmark_name()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
   double Find(const std::string& prefix) const {
@@ -204,16 +265,22 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double bake = reporter.Find("NavmeshBake");
   const double patch = reporter.Find("NavmeshPatchOneFence");
-  const double agents = reporter.Find("CrowdStepThroughAgents");
+  const double agents = reporter.Find("CrowdStepThroughAgents/workers:1");
+  const double agents4 = reporter.Find("CrowdStepThroughAgents/workers:4");
   const double bare = reporter.Find("CrowdStepBareDetour");
+  const double resting = reporter.Find("CrowdStepAtRest");
   if (bake >= 0.0)
     std::printf("navmesh bake, 100 x 100 m with %d fences: %.2f ms (target under 30 ms)\n", kFences,
                 bake * 1e3);
   if (patch >= 0.0) std::printf("navmesh patch for one fence: %.2f ms\n", patch * 1e3);
   if (agents > 0.0 && bare > 0.0)
-    std::printf("fixed step, %d agents: NavMeshAgent %.2f ms, bare Detour %.2f ms, ratio %.2fx "
-                "(target 1.3x)\n",
-                kAgents, agents * 1e3, bare * 1e3, agents / bare);
+    std::printf("fixed step, %d walking agents, default avoidance: NavMeshAgent %.2f ms on one "
+                "worker (target under 4 ms), %.2f ms on four (target under 1.5 ms); DetourCrowd "
+                "alone %.2f ms\n",
+                kAgents, agents * 1e3, agents4 * 1e3, bare * 1e3);
+  if (resting >= 0.0)
+    std::printf("fixed step, %d agents at rest among %d fences: %.3f ms (%.0f ns per agent)\n",
+                kAgents, kFences, resting * 1e3, resting * 1e9 / kAgents);
   benchmark::Shutdown();
   return 0;
 }

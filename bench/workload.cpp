@@ -1,18 +1,25 @@
 // The whole frame under a park-like load: N wandering navigation agents carrying trigger spheres
 // on a 100 x 100 m ground, and a kinematic keeper trigger circling the origin and counting who
 // comes and goes. 50 fixed steps a second, one per frame; 100 frames of warm-up, then 3,000
-// measured.
+// measured. Each N runs twice: agents that only follow their paths (no avoidance) and agents with
+// the default avoidance. Per run: median and p95 wall time per frame, CPU time of the whole
+// process per frame (worker threads included), peak memory so far, and the trigger check (enters
+// minus exits equals the walkers overlapping the keeper at the end). The agents' worker threads
+// are the machine's default unless MENAGERIE_NAV_WORKERS names a number (1 to 4).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/physics/Collider.hpp"
@@ -74,6 +81,12 @@ public:
   void OnTriggerExit(engine::Collider&) override { ++exits; }
 };
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -82,8 +95,13 @@ double PeakMegabytes() {
 
 void Workload(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
+  const bool avoiding = state.range(1) != 0;
+  const auto avoidance =
+      avoiding ? engine::ObstacleAvoidanceType::Medium : engine::ObstacleAvoidanceType::None;
   for (auto _ : state) {
     engine::Application::Reset();
+    if (const char* workers = std::getenv("MENAGERIE_NAV_WORKERS"))
+      engine::NavMesh::SetWorkerThreads(std::atoi(workers));
     engine::Random::InitState(2024);
     engine::GameObject::Create("Ground").AddComponent<engine::NavWalkable>().size = {100.0f, 100.0f};
 
@@ -95,6 +113,7 @@ void Workload(benchmark::State& state) {
       o.transform().SetPosition(home);
       auto& agent = o.AddComponent<engine::NavMeshAgent>();
       agent.speed = kAgentSpeed;
+      agent.obstacleAvoidanceType = avoidance;
       auto& zone = o.AddComponent<engine::SphereCollider>();
       zone.radius = kAgentTriggerRadius;
       zone.isTrigger = true;
@@ -114,11 +133,13 @@ void Workload(benchmark::State& state) {
     for (int i = 0; i < kWarmupFrames; ++i) engine::Application::Step(kFrame);
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    const double cpuStart = ProcessCpuMs();
     for (int i = 0; i < kMeasuredFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
       engine::Application::Step(kFrame);
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double cpu = (ProcessCpuMs() - cpuStart) / kMeasuredFrames;
     double total = 0.0;
     for (double m : ms) total += m;
     state.SetIterationTime(total / 1000.0);
@@ -135,14 +156,16 @@ void Workload(benchmark::State& state) {
     const double p95 = ms[static_cast<std::size_t>(0.95 * static_cast<double>(ms.size()))];
     const double peak = PeakMegabytes();
     std::printf(
-        "workload N=%d: mean %.3f ms, median %.3f ms, p95 %.3f ms per frame; peak memory %.1f MB; "
-        "keeper enters %ld, exits %ld, overlapping at the end %ld: %s\n",
-        agents, mean, median, p95, peak, keeper.enters, keeper.exits, overlaps,
+        "workload N=%d %s, nav threads %d: mean %.3f ms, median %.3f ms, p95 %.3f ms, CPU %.3f ms per frame; "
+        "peak memory %.1f MB; keeper enters %ld, exits %ld, overlapping at the end %ld: %s\n",
+        agents, avoiding ? "default avoidance" : "no avoidance", engine::NavMesh::workerThreads(), mean, median, p95, cpu, peak,
+        keeper.enters, keeper.exits, overlaps,
         keeper.enters - keeper.exits == overlaps ? "OK" : "MISMATCH");
     std::fflush(stdout);
     state.counters["mean_ms"] = mean;
     state.counters["median_ms"] = median;
     state.counters["p95_ms"] = p95;
+    state.counters["cpu_ms"] = cpu;
     state.counters["peak_MB"] = peak;
     state.counters["enters"] = static_cast<double>(keeper.enters);
     state.counters["exits"] = static_cast<double>(keeper.exits);
@@ -150,7 +173,12 @@ void Workload(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Workload)->Arg(100)->Arg(500)->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Workload)
+    ->ArgNames({"agents", "avoidance"})
+    ->ArgsProduct({{100, 500, 2000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,16 +10,17 @@ namespace menagerie {
 
 void ResourcesManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom);
-  f("numberMaps", &ResourcesManager::numberMaps);
+  f("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom, {0, MAX_MAPS - 1});
+  f("numberMaps", &ResourcesManager::numberMaps, {1, MAX_MAPS});
 }
 
 void ResourcesManager::Awake() {
   AResourcesManager::Awake();
-  if (numberMaps < 1) {
-    engine::Debug::LogError("ResourcesManager \"{}\": numberMaps is {}: expected at least 1 map template; 1 is used",
-                            gameObject().name(), numberMaps);
-    numberMaps = 1;
+  if (numberMaps < 1 || numberMaps > MAX_MAPS) {
+    const int clamped = std::clamp(numberMaps, 1, MAX_MAPS);
+    engine::Debug::LogError("ResourcesManager \"{}\": numberMaps is {}: expected 1 to {} map templates; {} is used",
+                            gameObject().name(), numberMaps, MAX_MAPS, clamped);
+    numberMaps = clamped;
   }
   if (ignoreFirstMapRandom < 0 || ignoreFirstMapRandom >= numberMaps) {
     const int clamped = std::clamp(ignoreFirstMapRandom, 0, numberMaps - 1);

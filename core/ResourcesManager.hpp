@@ -13,10 +13,12 @@ namespace menagerie {
 class ResourcesManager : public AResourcesManager {
 public:
   static constexpr const char* PATH_MAP = "Maps/";
+  /// Most map templates a loader may name; a scene file asking for more is refused.
+  static constexpr int MAX_MAPS = 1000;
 
   /// How many of the first templates a random choice leaves out; 0 .. numberMaps - 1.
   int ignoreFirstMapRandom = 0;
-  /// Templates Map0, Map1, ... in the maps folder; at least 1.
+  /// Templates Map0, Map1, ... in the maps folder; 1 to MAX_MAPS.
   int numberMaps = 1;
 
   static void Fields(engine::FieldList& f);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Debug.hpp"
+#include "engine/data/DataFolder.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
@@ -51,17 +52,18 @@ void KLManager::Awake() {
   settings_.ApplyMusic();
 }
 
+std::optional<std::filesystem::path> KLManager::ConfigPath() const {
+  std::string error;
+  const std::filesystem::path file = engine::DataFolder::Resolve(configFile, error);
+  if (file.empty())
+    engine::Debug::LogError("KLManager \"{}\": configFile: {}; the defaults stay", gameObject().name(), error);
+  return file.empty() ? std::nullopt : std::optional(file);
+}
+
 PublisherConfig KLManager::LoadConfig() const {
   if (configFile.empty()) return {};
-  const std::filesystem::path relative(configFile);
-  const bool climbsOut = relative.is_absolute() ||
-                         std::any_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-  if (climbsOut) {
-    engine::Debug::LogError("KLManager \"{}\": configFile \"{}\": expected a path inside Src/; the defaults stay",
-                            gameObject().name(), configFile);
-    return {};
-  }
-  return PublisherConfig::Load(std::filesystem::path(MENAGERIE_SRC_DIR) / relative);
+  const auto file = ConfigPath();
+  return file ? PublisherConfig::Load(*file) : PublisherConfig{};
 }
 
 void KLManager::Configure(const PublisherConfig& config) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.hpp"
@@ -25,8 +27,9 @@ public:
   /// The live root, or null when none has been created (or it was destroyed).
   static KLManager* Instance();
 
-  /// Path of the configuration read at creation, relative to Src/; empty keeps the defaults.
-  std::string configFile = "Config/publisher.json";
+  /// Path of the configuration read at creation, inside the game data folder (engine::DataFolder);
+  /// empty keeps the defaults.
+  std::string configFile = PublisherConfig::kDefaultPath;
   /// Templates of the screens the services draw, instantiated under this object the first time
   /// their model needs them (an ad or the loading screen, the settings popup, the no-connection
   /// screen); empty ones are never drawn.
@@ -63,9 +66,14 @@ public:
   void LateUpdate() override;
   void OnDestroy() override;
 
+  /// The file configFile names, or nothing (with an error logged) when it names no file inside
+  /// the game data folder. A dormant template can tell where its configuration comes from.
+  std::optional<std::filesystem::path> ConfigPath() const;
+  /// The configuration configFile names; the defaults when it is empty or refused.
+  PublisherConfig LoadConfig() const;
+
 private:
   static engine::Ref<KLManager>& instanceRef();
-  PublisherConfig LoadConfig() const;
   /// Makes `instance` from `source` under this object unless it exists already.
   void Summon(const engine::Ref<engine::GameObject>& source, engine::Ref<engine::GameObject>& instance);
 

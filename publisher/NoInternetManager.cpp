@@ -20,4 +20,11 @@ void NoInternetManager::CheckInternet() {
   overlayShown_ = !online;
 }
 
+void NoInternetManager::Poll(double realSeconds) {
+  // A clock that went back (a new run's time) counts as due.
+  if (lastCheck_ && realSeconds >= *lastCheck_ && realSeconds - *lastCheck_ < POLL_SECONDS) return;
+  lastCheck_ = realSeconds;
+  CheckInternet();
+}
+
 }  // namespace menagerie

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 namespace menagerie {
 
@@ -9,8 +10,15 @@ class NoInternetManager {
 public:
   using Probe = std::function<bool()>;
 
-  /// Shows the overlay while the probe finds no network, hides it otherwise.
+  /// Least real time between two checks of Poll.
+  static constexpr double POLL_SECONDS = 1.0;
+
+  /// Shows the overlay while the probe finds no network, hides it otherwise; checks at once.
   void CheckInternet();
+  /// CheckInternet, unless the last check was less than POLL_SECONDS ago; `realSeconds` is
+  /// Time::unscaledTime. A screen that watches the network every frame calls this: the probe
+  /// asks the system for its network interfaces, too costly for every frame.
+  void Poll(double realSeconds);
   bool isOverlayShown() const { return overlayShown_; }
   /// Replaces the network check (tests); an empty probe restores the real one.
   void SetProbe(Probe probe) { probe_ = std::move(probe); }
@@ -21,6 +29,7 @@ public:
 private:
   Probe probe_;
   bool overlayShown_ = false;
+  std::optional<double> lastCheck_;
 };
 
 }  // namespace menagerie

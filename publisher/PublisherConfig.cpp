@@ -2,11 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <fstream>
 #include <set>
 
 #include "engine/core/Debug.hpp"
+#include "engine/data/DataFolder.hpp"
+#include "engine/data/JsonFile.hpp"
+#include "engine/scene/FieldTraits.hpp"
 
 namespace menagerie {
 namespace {
@@ -21,11 +22,13 @@ public:
       else Fail(key, "a boolean");
     }
   }
+  // Bounded so that no countdown can become infinite (1e300 as a float) and strand an ad on
+  // screen; a day is far beyond any interval the publisher asks for.
   void Seconds(const char* key, float& out) {
     if (const auto* v = Find(key)) {
-      if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0.0)
-        out = v->get<float>();
-      else Fail(key, "a number of seconds, 0 or more");
+      constexpr engine::FieldRange<float> kSeconds{0.0f, PublisherConfig::kMaxSeconds};
+      if (const auto seconds = engine::detail::ReadNumber(*v, kSeconds)) out = *seconds;
+      else Fail(key, ("a number of seconds from 0 to " + fmt::format("{}", PublisherConfig::kMaxSeconds)).c_str());
     }
   }
   void Names(const char* key, std::vector<std::string>& out) {
@@ -71,9 +74,7 @@ private:
 
 }  // namespace
 
-std::filesystem::path PublisherConfig::DefaultFile() {
-  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Config" / "publisher.json";
-}
+std::filesystem::path PublisherConfig::DefaultFile() { return engine::DataFolder::root() / kDefaultPath; }
 
 std::string_view PublisherConfig::ClipFor(std::string_view song) const {
   const auto it = effectClips.find(song);
@@ -82,14 +83,14 @@ std::string_view PublisherConfig::ClipFor(std::string_view song) const {
 
 PublisherConfig PublisherConfig::Load(const std::filesystem::path& file) {
   PublisherConfig config;
-  std::ifstream in(file);
-  if (!in) {
-    engine::Debug::LogError("{}: cannot be read; the publisher services keep their defaults", file.string());
+  nlohmann::json root;
+  std::string why;
+  if (!engine::ReadJsonFile(file, root, why)) {
+    engine::Debug::LogError("{}: {}; the publisher services keep their defaults", file.string(), why);
     return config;
   }
-  const nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) {
-    engine::Debug::LogError("{}: expected a well-formed JSON object of publisher settings; the defaults stay",
+    engine::Debug::LogError("{}: at the top level: expected a JSON object of publisher settings; the defaults stay",
                             file.string());
     return config;
   }

@@ -30,10 +30,16 @@ struct PublisherConfig {
   /// The clip name behind the effect `song`.
   std::string_view ClipFor(std::string_view song) const;
 
-  /// Reads `file`. A missing or malformed file, or a key of the wrong kind, logs one error naming
-  /// the file and the key and keeps the defaults for what could not be read.
+  /// Where the configuration lives in the game data folder.
+  static constexpr const char* kDefaultPath = "Config/publisher.json";
+  /// Longest interval or countdown a file may set: a day.
+  static constexpr float kMaxSeconds = 86400.0f;
+
+  /// Reads `file`. A missing or refused file (see engine::ReadJsonFile), or a key of the wrong
+  /// kind or range, logs one error naming the file and the key and keeps the defaults for what
+  /// could not be read.
   static PublisherConfig Load(const std::filesystem::path& file);
-  /// Src/Config/publisher.json of this build.
+  /// kDefaultPath in the game data folder found at run time (engine::DataFolder).
   static std::filesystem::path DefaultFile();
 };
 

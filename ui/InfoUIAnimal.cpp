@@ -12,12 +12,12 @@ bool LoadEntry(const nlohmann::json& entry, int& level, menagerie::InfoUIAnimal&
   bool hasLevel = false;
   for (const auto& [key, value] : entry.items()) {
     ctx.PushKey(key);
-    if (key == "level" && value.is_number_integer()) {
-      level = value.get<int>();
+    if (key == "level") {
+      const std::optional<int> read = detail::ReadNumber(value, FieldRange<int>{});
+      if (read) level = *read;
+      else ctx.Fail(FieldRange<int>{}.Expected());
+      ok = ok && read.has_value();
       hasLevel = true;
-    } else if (key == "level") {
-      ctx.Fail("an integer");
-      ok = false;
     } else if ((key == "nameAnimal" || key == "sAnimal") && value.is_string()) {
       (key == "nameAnimal" ? info.nameAnimal : info.sAnimal) = value.get<std::string>();
     } else if (key == "nameAnimal" || key == "sAnimal") {

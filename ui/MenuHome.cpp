@@ -1,5 +1,6 @@
 #include "ui/MenuHome.hpp"
 
+#include "engine/time/Time.hpp"
 #include "engine/ui/Button.hpp"
 #include "ui/GameLink.hpp"
 
@@ -18,7 +19,7 @@ void MenuHome::Start() {
 void MenuHome::LateUpdate() {
   KLManager* facade = klManager();
   if (!facade || facade->adsManager().IsInterstitialOrRewardedVisible()) return;
-  facade->noInternetManager().CheckInternet();
+  facade->noInternetManager().Poll(engine::Time::unscaledTime());
 }
 
 void MenuHome::OnClickPlay() { GameLink::LeaveScreenFor(klManager(), Game::States::Playing); }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,9 @@ TEST_P(MenagerieProgramTest, ExitsWithTheExpectedCode) {
   const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(WEXITSTATUS(status), GetParam().exitCode) << command << "\n" << said;
   EXPECT_NE(said.find(GetParam().says), std::string::npos) << said;
+  if (GetParam().exitCode == 2) {
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "data")) << "a refused command line made the save folder";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramRun{"ReportIntoAMissingFolderIsRefused", "--headless --seconds 1 --report /nonexistent/run.json", 2,
                    "--report /nonexistent/run.json"},
         ProgramRun{"ScreenshotHeadlessIsRefused", "--headless --seconds 1 --screenshot shot.png", 2,
-                   "cannot be taken headless"}),
+                   "cannot be taken headless"},
+        ProgramRun{"EmptySecondsIsNamedSo", "--headless --seconds ''", 2, "--seconds is empty"},
+        ProgramRun{"SpeedOutsideItsRangeNamesTheRange", "--headless --speed 0.001", 2, "from 0.1 to 10000"},
+        ProgramRun{"ScreenshotIntoAMissingFolderIsRefusedBeforeTheRun",
+                   "--seconds 1 --screenshot /nonexistent/shot.png", 2, "--screenshot /nonexistent/shot.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The report as a script reading it sees it: one JSON object with every field, of its kind.
@@ -71,6 +79,43 @@ TEST(MenagerieProgramReport, HeadlessRunWritesEveryField) {
                             "adsShown", "errors"})
     EXPECT_TRUE(json.at(whole).is_number_integer()) << whole;
   EXPECT_EQ(json.size(), 17u);
+}
+
+// A game copied with its data folder reads only that folder: what the copy's configuration
+// lists is what the game knows, and a copy that lacks a file says which, instead of reading the
+// source tree behind the player's back.
+TEST(MenagerieProgramCopy, ReadsItsOwnDataFolder) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* removed;  // from the copy's Src/, or empty
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"whole copy", "", 0, "game data in"},
+      {"no catalogue", "Scenes/catalogue.json", 1, "lacks Scenes/catalogue.json"},
+      {"no publisher configuration", "Config/publisher.json", 1, "lacks Config/publisher.json"},
+      {"no icons", "Resources/UI/Icons.json", 1, "lacks Resources/UI/Icons.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    fs::copy_file(MENAGERIE_BINARY, dir.Path() / "menagerie");
+    fs::copy(MENAGERIE_SRC_DIR, dir.Path() / "Src", fs::copy_options::recursive);
+    std::ofstream(dir.Path() / "Src" / "Config" / "publisher.json") << R"({"abSamples": ["OnlyInTheCopy"]})";
+    if (*c.removed) fs::remove(dir.Path() / "Src" / c.removed);
+    const auto log = dir.Path() / "stderr.txt";
+    const std::string command = (dir.Path() / "menagerie").string() + " --data-dir '" + (dir.Path() / "data").string() +
+                                "' --headless --seconds 0.5 --ab-sample OnlyInTheCopy >/dev/null 2>'" + log.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    std::ifstream in(log);
+    const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(said.find(MENAGERIE_SRC_DIR), std::string::npos) << "the source tree was read: " << said;
+  }
 }
 
 }  // namespace

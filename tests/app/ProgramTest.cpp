@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -10,6 +13,7 @@
 
 #include "Program.hpp"
 #include "core/DataManager.hpp"
+#include "engine/app/Interrupts.hpp"
 #include "core/KLBehaviour.hpp"
 #include "core/RunStatistics.hpp"
 #include "engine/data/Resources.hpp"
@@ -133,8 +137,19 @@ TEST_P(InterruptedProgram, StillWritesTheReport) {
   EXPECT_EQ(Report()["scene"], "Yard");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedProgram, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedProgram, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// The program's first line holds the signals; one that comes while the game is still being set
+// up ends the run before its first frame, and the report still says so.
+TEST_F(ProgramTest, ASignalDuringStartUpStillWritesTheReport) {
+  const engine::InterruptScope fromTheFirstLine;
+  std::raise(SIGHUP);
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(program.Run(), 0);
+  EXPECT_EQ(Report()["frames"], 0);
+  EXPECT_EQ(Report()["scene"], "Yard");
+}
 
 TEST_F(ProgramTest, ReportFolderGoneAtTheEndFailsTheRunButKeepsTheSave) {
   options.seconds = 0.5;
@@ -155,13 +170,74 @@ TEST_F(ProgramTest, ReportFolderGoneAtTheEndFailsTheRunButKeepsTheSave) {
   EXPECT_EQ(saved.GetInt("PLAYER_LEVEL1", -1), 6);
 }
 
-TEST_F(ProgramTest, UnwritableReportIsRefusedBeforeTheGameStarts) {
-  options.report = reportDir.Path() / "nowhere" / "run.json";
+struct RefusedStartCase {
+  const char* name;
+  // Sets the option under test; `dir` is a fresh folder holding a file "taken", a folder
+  // "sub", a FIFO "pipe" and a symbolic link "link" to "taken".
+  void (*set)(Options& options, const std::filesystem::path& dir);
+  // Both must appear in the one error line.
+  const char* option;
+  const char* problem;
+};
+
+class RefusedStart : public ProgramTest, public ::testing::WithParamInterface<RefusedStartCase> {};
+
+// Refused before the save store opens: no save folder is made, no launch counted, the game is not
+// set up, and the files named are left as they were.
+TEST_P(RefusedStart, TouchesNothing) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.Path() / "taken") << "x";
+  std::filesystem::create_directory(dir.Path() / "sub");
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("taken", dir.Path() / "link");
+  options.report.reset();
+  GetParam().set(options, dir.Path());
   EXPECT_EQ(Start(), kUsageExitCode);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("--report"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(GetParam().option), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(GetParam().problem), std::string::npos) << errors[0];
   EXPECT_EQ(KLManager::Instance(), nullptr) << "the game was not set up";
+  EXPECT_FALSE(std::filesystem::exists(dataDir)) << "the save folder was made";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "sub"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusedStart,
+    ::testing::Values(
+        RefusedStartCase{"ReportInAMissingFolder",
+                         [](Options& o, const std::filesystem::path& d) { o.report = d / "nowhere" / "run.json"; },
+                         "--report", "does not exist"},
+        RefusedStartCase{"ReportOnAFifo", [](Options& o, const std::filesystem::path& d) { o.report = d / "pipe"; },
+                         "--report", "FIFO"},
+        RefusedStartCase{"ReportOnALink", [](Options& o, const std::filesystem::path& d) { o.report = d / "link"; },
+                         "--report", "symbolic link"},
+        RefusedStartCase{"ReportOnADevice", [](Options& o, const std::filesystem::path&) { o.report = "/dev/null"; },
+                         "--report", "device"},
+        RefusedStartCase{"ReportOnAFolder", [](Options& o, const std::filesystem::path& d) { o.report = d / "sub"; },
+                         "--report", "is a folder"},
+        RefusedStartCase{"ScreenshotInAMissingFolder",
+                         [](Options& o, const std::filesystem::path& d) {
+                           o.headless = false;
+                           o.seconds = 1.0;
+                           o.screenshot = d / "nowhere" / "shot.png";
+                         },
+                         "--screenshot", "does not exist"},
+        RefusedStartCase{"ScreenshotOnALink",
+                         [](Options& o, const std::filesystem::path& d) {
+                           o.headless = false;
+                           o.seconds = 1.0;
+                           o.screenshot = d / "link";
+                         },
+                         "--screenshot", "symbolic link"},
+        RefusedStartCase{"UnknownScene", [](Options& o, const std::filesystem::path&) { o.scene = "Attic"; },
+                         "Attic", "Yard, Shed"},
+        RefusedStartCase{"DataDirIsAFile",
+                         [](Options& o, const std::filesystem::path& d) { o.dataDir = d / "taken"; }, "--data-dir",
+                         "not a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SampleCase {
   const char* name;

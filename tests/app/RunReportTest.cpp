@@ -86,38 +86,4 @@ TEST(RunReportTest, AFailedWriteSaysWhyAndKeepsTheOldReport) {
   EXPECT_EQ(ReadAll(file), "old report");
 }
 
-struct PathCase {
-  const char* name;
-  // Relative to a fresh folder that holds a file "taken" and a folder "sub".
-  const char* path;
-  // Part of the problem named; empty when the path is fine.
-  const char* problem;
-};
-
-class ReportPath : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(ReportPath, IsJudgedBeforeTheRunAndLeavesNothingBehind) {
-  testing_support::TempDir dir;
-  std::ofstream(dir.Path() / "taken") << "x";
-  std::filesystem::create_directory(dir.Path() / "sub");
-  const auto problem = menagerie::ReportPathProblem(dir.Path() / GetParam().path);
-  if (*GetParam().problem == '\0') {
-    EXPECT_FALSE(problem) << *problem;
-  } else {
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(GetParam().problem), std::string::npos) << *problem;
-  }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "sub"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ReportPath,
-    ::testing::Values(PathCase{"NewFileInAFolder", "sub/run.json", ""},
-                      PathCase{"ExistingFileIsReplaced", "taken", ""},
-                      PathCase{"MissingFolder", "nowhere/run.json", "does not exist"},
-                      PathCase{"FolderIsAFile", "taken/run.json", "is not a folder"},
-                      PathCase{"FileIsAFolder", "sub", "is a folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace

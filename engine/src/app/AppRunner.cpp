@@ -3,6 +3,7 @@
 #include "app/FrameWiring.hpp"
 
 #include "engine/app/Application.hpp"
+#include "engine/app/Interrupts.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Debug.hpp"
@@ -13,47 +14,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <thread>
 
 namespace engine {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void OnInterrupt(int) { interrupted = 1; }
-
-// Restores the previous handlers when the loop ends, so a runner leaves the process as it was.
-class InterruptScope {
+class SteadyClock final : public RealClock {
 public:
-  InterruptScope() {
-    interrupted = 0;
-    previousInt_ = std::signal(SIGINT, OnInterrupt);
-    previousTerm_ = std::signal(SIGTERM, OnInterrupt);
+  double Now() override {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
   }
-  ~InterruptScope() {
-    std::signal(SIGINT, previousInt_);
-    std::signal(SIGTERM, previousTerm_);
-  }
-  InterruptScope(const InterruptScope&) = delete;
-  InterruptScope& operator=(const InterruptScope&) = delete;
-
-private:
-  void (*previousInt_)(int) = SIG_DFL;
-  void (*previousTerm_)(int) = SIG_DFL;
+  void Sleep(double seconds) override { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 };
-
-double NowSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Loop seconds within this of the goal count as reached: float frame lengths leave crumbs.
 constexpr double kSecondsSlack = 1e-6;
 
 }  // namespace
 
-AppRunner::AppRunner() = default;
+AppRunner::AppRunner() : steadyClock_(std::make_unique<SteadyClock>()), clock_(steadyClock_.get()) {}
 
 AppRunner::~AppRunner() {
   // Scenes and modules go first, while the renderer and its context are still there for them.
@@ -73,6 +53,7 @@ bool AppRunner::Start(const RunSettings& settings) {
     if (level == LogLevel::Error) ++errorCount_;
   });
   settings_ = settings;
+  clock_ = settings.clock ? settings.clock : steadyClock_.get();
   if (settings.windowSize && (settings.windowSize->x <= 0 || settings.windowSize->y <= 0)) {
     Debug::LogError("AppRunner: the window size must be positive, not {} x {}",
                     settings.windowSize->x, settings.windowSize->y);
@@ -82,8 +63,9 @@ bool AppRunner::Start(const RunSettings& settings) {
     Debug::LogError("AppRunner: the seconds to run must be a positive number, not {}", *settings.seconds);
     return false;
   }
-  if (settings.speed && !(*settings.speed > 0.0 && std::isfinite(*settings.speed))) {
-    Debug::LogError("AppRunner: the speed must be a positive number, not {}", *settings.speed);
+  if (settings.speed && !(*settings.speed >= RunSettings::kMinSpeed && *settings.speed <= RunSettings::kMaxSpeed)) {
+    Debug::LogError("AppRunner: the speed must be from {} to {} loop seconds per real second, not {}",
+                    RunSettings::kMinSpeed, RunSettings::kMaxSpeed, *settings.speed);
     return false;
   }
   if (!(settings.headlessFrameSeconds > 0.0f && settings.headlessFrameSeconds <= Time::maximumDeltaTime)) {
@@ -125,7 +107,7 @@ bool AppRunner::Start(const RunSettings& settings) {
 void AppRunner::Stop() { stopRequested_ = true; }
 
 bool AppRunner::ShouldStop() const {
-  if (stopRequested_ || interrupted) return true;
+  if (stopRequested_ || InterruptScope::Interrupted()) return true;
   if (window_ && window_->ShouldClose()) return true;
   return settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds;
 }
@@ -133,20 +115,30 @@ bool AppRunner::ShouldStop() const {
 float AppRunner::NextFrameSeconds() {
   if (settings_.headless) {
     const double frame = settings_.headlessFrameSeconds;
-    const double left = settings_.seconds.value_or(frame) - seconds_;
+    if (!settings_.seconds) return static_cast<float>(frame);
+    const double left = *settings_.seconds - seconds_;
     return static_cast<float>(left + kSecondsSlack < frame ? left : frame);
   }
-  const double now = NowSeconds();
+  const double now = clock_->Now();
   const double measured = frames_ == 0 ? 1.0 / 60.0 : now - lastFrameStart_;
   lastFrameStart_ = now;
   return static_cast<float>(std::clamp(measured, 0.0, static_cast<double>(Time::maximumDeltaTime)));
 }
 
+std::optional<double> AppRunner::PaceSpeed() const {
+  if (!settings_.headless) return std::nullopt;
+  if (settings_.speed) return settings_.speed;
+  // A run without an end is watched or served, not measured: its game time follows real time.
+  if (!settings_.seconds) return 1.0;
+  return std::nullopt;
+}
+
 void AppRunner::Pace() {
-  if (!settings_.headless || !settings_.speed) return;
-  const double due = runStart_ + seconds_ / *settings_.speed;
-  const double wait = due - NowSeconds();
-  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  const std::optional<double> speed = PaceSpeed();
+  if (!speed) return;
+  const double due = runStart_ + seconds_ / *speed;
+  for (double wait = due - clock_->Now(); wait > 0.0 && !ShouldStop(); wait = due - clock_->Now())
+    clock_->Sleep(std::min(wait, kSleepSliceSeconds));
 }
 
 void AppRunner::PresentFrame(bool lastFrame) {
@@ -167,8 +159,8 @@ bool AppRunner::Run() {
     Debug::LogError("AppRunner: Run before a successful Start");
     return false;
   }
-  InterruptScope interruptScope;
-  runStart_ = NowSeconds();
+  const InterruptScope interrupts;
+  runStart_ = clock_->Now();
   while (!ShouldStop()) {
     if (window_) {
       window_->PollEvents();
@@ -185,7 +177,8 @@ bool AppRunner::Run() {
     PresentFrame(settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds);
     Pace();
   }
-  if (interrupted) Debug::Log("AppRunner: interrupted; quitting");
+  if (InterruptScope::Interrupted())
+    Debug::Log("AppRunner: interrupted by signal {}; quitting", InterruptScope::Signal());
   Application::Quit();
   if (settings_.screenshot && !screenshotWritten_) {
     if (seconds_ + kSecondsSlack < settings_.seconds.value_or(0.0))

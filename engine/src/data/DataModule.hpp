@@ -40,8 +40,9 @@ public:
   /// An operation that is already done and failed (an unknown scene).
   static AsyncOperation FailedOperation();
 
-  std::filesystem::path resourcesRoot;  ///< empty: the default folder
-  std::filesystem::path scenesRoot;     ///< empty: the default folder
+  std::filesystem::path dataRoot;       ///< empty: the default folder
+  std::filesystem::path resourcesRoot;  ///< empty: the data folder's
+  std::filesystem::path scenesRoot;     ///< empty: the data folder's
   Event<Scene&> sceneLoaded;
   int asyncObjectsPerFrame = SceneManager::kDefaultAsyncObjectsPerFrame;
 

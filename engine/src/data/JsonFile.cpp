@@ -1,7 +1,9 @@
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -94,9 +96,30 @@ private:
   std::vector<Frame> frames_;
 };
 
+// nlohmann reports a NUL as an unexpected character like any other; a NUL in a text file is
+// usually a sign of a damaged copy, so it is named as such.
+std::optional<std::string> FindNulByte(std::string_view text) {
+  const std::size_t at = text.find('\0');
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view before = text.substr(0, at);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t lineStart = before.rfind('\n');
+  const std::size_t column = at - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+  return "a NUL byte (\\0) at line " + std::to_string(line) + ", column " + std::to_string(column) +
+         " (byte " + std::to_string(at) + "): JSON text holds none";
+}
+
 }  // namespace
 
 bool ParseJsonText(std::string_view text, json& out, std::string& error) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    error = text.empty() ? "the file is empty (expected JSON)" : "the file holds only white space (expected JSON)";
+    return false;
+  }
+  if (auto nul = FindNulByte(text)) {
+    error = std::move(*nul);
+    return false;
+  }
   ShapeCheck check;
   if (!json::sax_parse(text, &check)) {
     error = check.error.empty() ? "malformed JSON" : check.error;
@@ -113,7 +136,7 @@ bool ParseJsonText(std::string_view text, json& out, std::string& error) {
 bool ReadJsonFile(const std::filesystem::path& file, json& out, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    error = "no such file";
+    error = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
     return false;
   }
   const auto size = std::filesystem::file_size(file, ec);
@@ -122,7 +145,8 @@ bool ReadJsonFile(const std::filesystem::path& file, json& out, std::string& err
     return false;
   }
   if (size > scene_file::kMaxFileBytes) {
-    error = "the file is larger than " + std::to_string(scene_file::kMaxFileBytes >> 20) + " MiB";
+    error = "the file is " + std::to_string(size) + " bytes, over the size limit of " +
+            std::to_string(scene_file::kMaxFileBytes >> 20) + " MiB for a data file";
     return false;
   }
   std::ifstream in(file, std::ios::binary);

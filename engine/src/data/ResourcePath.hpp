@@ -13,5 +13,7 @@ std::filesystem::path ResolveResourcePath(const std::filesystem::path& root, std
 /// The folder `<root>/<path>`, checked as above.
 std::filesystem::path ResolveResourceFolder(const std::filesystem::path& root, std::string_view path,
                                             std::string& error);
+/// The file `<root>/<path>` of the game data folder (the path names its extension), checked as above.
+std::filesystem::path ResolveDataFile(const std::filesystem::path& root, std::string_view path, std::string& error);
 
 }  // namespace engine

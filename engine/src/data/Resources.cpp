@@ -1,5 +1,7 @@
 #include "engine/data/Resources.hpp"
 
+#include "engine/data/DataFolder.hpp"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,7 +11,7 @@
 #include <vector>
 
 #include "data/DataModule.hpp"
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "data/ResourcePath.hpp"
 #include "data/TemplateCache.hpp"
 #include "data/TreeLoader.hpp"
@@ -129,7 +131,7 @@ void Resources::SetRoot(std::filesystem::path folder) { DataModule::Get().resour
 std::filesystem::path Resources::root() {
   if (const DataModule* m = Modules::Find<DataModule>(); m && !m->resourcesRoot.empty())
     return m->resourcesRoot;
-  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources";
+  return DataFolder::root() / "Resources";
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/data/EngineComponents.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/data/SceneManager.hpp"
 
@@ -54,6 +54,7 @@ bool ReadSceneCatalogue(const std::filesystem::path& folder, std::vector<std::st
   }
   names.clear();
   const auto& scenes = doc["scenes"];
+  if (scenes.empty()) return fail("/scenes", "the catalogue is empty (expected at least one scene name)");
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     const std::string where = "/scenes/" + std::to_string(i);
     if (!scenes[i].is_string() || !IsPlainName(scenes[i].get<std::string>()))

@@ -13,8 +13,8 @@ struct SceneEntry {
   std::filesystem::path file;
 };
 
-/// Reads `<folder>/catalogue.json`, `{"scenes": ["Name", ...]}`; names are unique plain file
-/// names. False with `error` (file, JSON path, what was expected) when it cannot be used.
+/// Reads `<folder>/catalogue.json`, `{"scenes": ["Name", ...]}`; at least one name, each a
+/// unique plain file name. False with `error` (file, JSON path, what was expected) when it cannot be used.
 bool ReadSceneCatalogue(const std::filesystem::path& folder, std::vector<std::string>& names,
                         std::string& error);
 

@@ -1,5 +1,7 @@
 #include "engine/data/SceneManager.hpp"
 
+#include "engine/data/DataFolder.hpp"
+
 #include "data/DataModule.hpp"
 #include "data/SceneCatalogue.hpp"
 #include "data/SceneSwitch.hpp"
@@ -105,7 +107,7 @@ void SceneManager::SetRoot(std::filesystem::path folder) { DataModule::Get().sce
 std::filesystem::path SceneManager::root() {
   if (const DataModule* m = Modules::Find<DataModule>(); m && !m->scenesRoot.empty())
     return m->scenesRoot;
-  return std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes";
+  return DataFolder::root() / "Scenes";
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "data/TemplateCache.hpp"
 #include "engine/data/SceneFile.hpp"
 

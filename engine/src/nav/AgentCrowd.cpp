@@ -1,14 +1,16 @@
 #include "nav/AgentCrowd.hpp"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdio>
 
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
+#include "nav/AgentSteering.hpp"
 #include "nav/NavMeshTiles.hpp"
 
 namespace engine {
@@ -19,13 +21,31 @@ constexpr int kMinCapacity = 64;
 constexpr float kArrivalTolerance = 0.05f;
 // A transform that moved farther than this since the agent last placed it was moved by hand.
 constexpr float kHandMoveTolerance = 1e-3f;
-// Below this speed the direction of travel is too noisy to turn towards.
-constexpr float kTurnMinSpeed = 0.05f;
+// Degrees; a heading that changed more than this since the agent last set it was turned by hand.
+constexpr float kHandTurnTolerance = 0.01f;
 // Metres per second below which an agent that could move is taken to have stopped.
 constexpr float kAtRestSpeed = 0.01f;
 constexpr int kMaxStraightPath = 256;
-// DetourCrowd slows an agent down over this many of its radii before the end of its path.
-constexpr float kSlowDownRadii = 2.0f;
+constexpr float kDefaultAcceleration = 40.0f;
+constexpr int kDefaultPriority = 50;
+constexpr int kLowestPriority = 99;
+// Agents that steer around others look this many of their radii ahead for neighbours.
+constexpr float kAvoidanceRangeRadii = 8.0f;
+// Fixed steps' worth of travel an agent without avoidance looks ahead for neighbours to push.
+constexpr float kPushRangeSteps = 2.0f;
+// An agent without a path rests after standing still this many fixed steps in a row (a fifth of a
+// second), so one jostled now and then does not leave and rejoin the crowd every step.
+constexpr int kStillStepsBeforeRest = 10;
+// An agent near the end of its path that has come no closer than kHeadway metres for kStuckSteps
+// fixed steps in a row, with neighbours about, has been crowded out of the end.
+constexpr float kHeadway = 0.01f;
+constexpr int kStuckSteps = 12;
+// Metres an agent may drift in a step and still count as standing still.
+constexpr float kRestDrift = 1e-3f;
+// Seconds of a walking agent's travel within which a resting agent is woken to make way.
+constexpr float kWakeLookAhead = 0.5f;
+// Below this many agents the crowd is stepped on the calling thread alone.
+constexpr std::size_t kAgentsForWorkers = 128;
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -34,21 +54,15 @@ bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b));
 
 float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+glm::vec3 Ground(const float* p) { return glm::vec3(p[0], 0.0f, p[2]); }
+
+glm::vec2 Plane(glm::vec3 p) { return glm::vec2(p.x, p.z); }
+
 float Checked(const NavMeshAgent& agent, const char* field, float value, float fallback) {
   if (std::isfinite(value) && value >= 0.0f) return value;
   Debug::LogError("NavMeshAgent on '{}': {} = {} is not a non-negative number; using {}",
                   agent.name(), field, value, fallback);
   return fallback;
-}
-
-void TurnTowards(Transform& t, glm::vec3 velocity, float maxDegrees) {
-  if (glm::length(glm::vec2(velocity.x, velocity.z)) < kTurnMinSpeed || !(maxDegrees > 0.0f)) return;
-  const glm::vec3 f = t.forward();
-  const float current = glm::degrees(std::atan2(f.x, f.z));
-  const float wanted = glm::degrees(std::atan2(velocity.x, velocity.z));
-  const float delta = std::remainder(wanted - current, 360.0f);
-  const float yaw = current + std::clamp(delta, -maxDegrees, maxDegrees);
-  t.SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
 // Metres left along the corners the crowd found, or -1 while the end is not among them yet.
@@ -65,15 +79,50 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
   return d;
 }
 
+// The straight distance to the end of the path, as the crowd measures it for braking; -1 while
+// the end is not among the corners.
+float StraightDistanceToEnd(const dtCrowdAgent& ag) {
+  if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
+  const float* end = &ag.cornerVerts[(ag.ncorners - 1) * 3];
+  return std::hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
+}
+
+// The transform's heading differs from the one the agent gave it last.
+bool TurnedByHand(const NavMeshAgent& agent, float writtenYaw) {
+  return std::abs(std::remainder(YawOf(agent.transform()) - writtenYaw, 360.0f)) >
+         kHandTurnTolerance;
+}
+
+bool Pending(unsigned char targetState) {
+  return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
 }  // namespace
 
-AgentCrowd::~AgentCrowd() { dtFreeCrowd(crowd_); }
+AgentCrowd::AgentCrowd(const NavMeshTiles& tiles) : tiles_(tiles) {}
+
+AgentCrowd::~AgentCrowd() = default;
+
+void AgentCrowd::SetWorkers(int workers) {
+  wantedWorkers_ = workers;
+  workers_.reset();
+}
+
+int AgentCrowd::workers() const {
+  return std::clamp(wantedWorkers_ > 0 ? wantedWorkers_ : NavWorkers::DefaultWorkers(), 1,
+                    NavWorkers::kMaxWorkers);
+}
 
 void AgentCrowd::Add(NavMeshAgent& agent) {
   agent.listSlot_ = static_cast<int>(agents_.size());
   agent.crowdIndex_ = -1;
   agent.hasPath_ = false;
   agent.velocity_ = glm::vec3(0.0f);
+  agent.simulated_ = agent.transform().position();
+  agent.yaw_ = agent.writtenYaw_ = YawOf(agent.transform());
+  agent.followsTransform_ = agent.updatePosition;
   agents_.push_back(&agent);
   anyPending_ = true;
 }
@@ -91,30 +140,33 @@ void AgentCrowd::Remove(NavMeshAgent& agent) {
 }
 
 bool AgentCrowd::Create(int capacity) {
-  dtFreeCrowd(crowd_);
-  crowd_ = nullptr;
+  crowd_.reset();
   capacity_ = 0;
   if (!tiles_.mesh()) return false;
   maxRadius_ = NavMesh::kAgentRadius;
   for (const NavMeshAgent* a : agents_)
     if (std::isfinite(a->radius)) maxRadius_ = std::max(maxRadius_, a->radius);
-  crowd_ = dtAllocCrowd();
-  if (!crowd_ || !crowd_->init(capacity, maxRadius_, tiles_.mesh())) {
-    Debug::LogError("Navigation: DetourCrowd could not be set up for {} agents; agents stay still",
+  crowd_ = std::make_unique<CrowdSim>();
+  resting_.Reset(static_cast<std::size_t>(capacity));
+  for (NavMeshAgent* a : agents_) a->resting_ = false;
+  if (!crowd_->init(capacity, maxRadius_, tiles_.mesh())) {
+    Debug::LogError("Navigation: the crowd could not be set up for {} agents; agents stay still",
                     capacity);
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
+    crowd_.reset();
     return false;
   }
-  // A middle setting: coarser velocity sampling than Detour's default costs a quarter as much
-  // per agent and still steers crowds of visitors past each other.
-  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+  SetAvoidanceQualities(*crowd_);
   capacity_ = capacity;
+  priorityAt_.assign(static_cast<std::size_t>(capacity), kDefaultPriority);
   return true;
+}
+
+int AgentCrowd::CapacityFor(std::size_t agents) const {
+  // Half as many again as present, so a park that keeps adding visitors seldom grows the crowd.
+  const std::size_t wanted = agents + agents / 2;
+  int capacity = kMinCapacity;
+  while (static_cast<std::size_t>(capacity) < wanted) capacity *= 2;
+  return capacity;
 }
 
 void AgentCrowd::Rebuild() {
@@ -122,83 +174,263 @@ void AgentCrowd::Rebuild() {
     a->crowdIndex_ = -1;
     a->velocity_ = glm::vec3(0.0f);
   }
-  const int wanted = static_cast<int>(agents_.size() + agents_.size() / 2);
-  int capacity = kMinCapacity;
-  while (capacity < wanted) capacity *= 2;
-  if (!Create(capacity)) {
+  anyPending_ = false;
+  if (!Create(CapacityFor(agents_.size()))) {
     for (NavMeshAgent* a : agents_) a->hasPath_ = false;
-    anyPending_ = false;
     return;
   }
-  anyPending_ = true;
-  PlacePending();
+  for (NavMeshAgent* a : agents_)
+    if (Place(*a, StartPosition(*a)) && a->hasPath_) RequestTarget(*a);
+}
+
+void AgentCrowd::Grow() {
+  // Same navmesh, so the paths planned so far stay good: carry them over instead of planning
+  // them again, which would stall every walking agent for a few steps.
+  std::vector<KeptPath> kept;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    if (!a->hasPath_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+    const dtPolyRef* path = ag->corridor.getPath();
+    KeptPath k{a, {path, path + ag->corridor.getPathCount()}, {}, ag->targetRef, ag->partial, {}};
+    std::copy_n(ag->corridor.getTarget(), 3, k.target);
+    std::copy_n(ag->vel, 3, k.velocity);
+    kept.push_back(std::move(k));
+  }
+  for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
+  if (!Create(CapacityFor(agents_.size()))) {
+    for (NavMeshAgent* a : agents_) a->hasPath_ = false;
+    return;
+  }
+  for (NavMeshAgent* a : agents_) Place(*a, StartPosition(*a));
+  for (const KeptPath& k : kept)
+    if (k.agent->crowdIndex_ >= 0 && !RestorePath(k)) RequestTarget(*k.agent);
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0 || !a->hasPath_) continue;
+    if (crowd_->getAgent(a->crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_NONE)
+      RequestTarget(*a);
+  }
+}
+
+bool AgentCrowd::RestorePath(const KeptPath& kept) {
+  NavMeshAgent& agent = *kept.agent;
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+  // The agent must stand where its kept path starts, or the corridor would not hold it.
+  if (kept.polys.empty() || ag->corridor.getFirstPoly() != kept.polys.front()) return false;
+  ag->corridor.setCorridor(kept.target, kept.polys.data(), static_cast<int>(kept.polys.size()));
+  ag->targetRef = kept.targetRef;
+  std::copy_n(kept.target, 3, ag->targetPos);
+  ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+  ag->targetReplan = false;
+  ag->targetReplanTime = 0.0f;
+  ag->targetPathqRef = DT_PATHQ_INVALID;
+  ag->partial = kept.partial;
+  std::copy_n(kept.velocity, 3, ag->vel);
+  agent.velocity_ = Ground(kept.velocity);
+  return true;
 }
 
 void AgentCrowd::PlacePending() {
   if (!anyPending_) return;
   anyPending_ = false;
   if (!tiles_.mesh()) return;
-  if (!crowd_ || capacity_ < static_cast<int>(agents_.size())) return Rebuild();
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
-    NavMeshAgent& a = *agents_[i];
-    if (a.crowdIndex_ < 0) Place(a, a.transform().position());
-  }
+  if (!crowd_) return Rebuild();
+  if (capacity_ < static_cast<int>(agents_.size())) return Grow();
+  for (NavMeshAgent* a : agents_)
+    if (a->crowdIndex_ < 0 && !a->resting_ && Place(*a, StartPosition(*a)) && a->hasPath_)
+      RequestTarget(*a);
 }
 
-dtCrowdAgentParams AgentCrowd::ParamsFor(NavMeshAgent& agent) const {
-  agent.appliedSpeed_ = agent.speed;
-  agent.appliedAcceleration_ = agent.acceleration;
-  agent.appliedRadius_ = agent.radius;
-  agent.appliedStopped_ = agent.isStopped;
-  agent.appliedFinalApproach_ = agent.finalApproach_;
+void AgentCrowd::ReadSettings(NavMeshAgent& agent) {
+  if (!Same(agent.speed, agent.appliedSpeed_)) {
+    agent.appliedSpeed_ = agent.speed;
+    agent.checkedSpeed_ = Checked(agent, "speed", agent.speed, 0.0f);
+  }
+  if (!Same(agent.acceleration, agent.appliedAcceleration_)) {
+    agent.appliedAcceleration_ = agent.acceleration;
+    agent.checkedAcceleration_ =
+        Checked(agent, "acceleration", agent.acceleration, kDefaultAcceleration);
+  }
+  if (!Same(agent.radius, agent.appliedRadius_)) {
+    agent.appliedRadius_ = agent.radius;
+    agent.checkedRadius_ = Checked(agent, "radius", agent.radius, NavMesh::kAgentRadius);
+  }
+  if (agent.avoidancePriority != agent.appliedPriority_) {
+    agent.appliedPriority_ = agent.avoidancePriority;
+    agent.checkedPriority_ = std::clamp(agent.avoidancePriority, 0, kLowestPriority);
+    if (agent.checkedPriority_ != agent.avoidancePriority)
+      Debug::LogError("NavMeshAgent on '{}': avoidancePriority = {} is not within 0 to {}; using {}",
+                      agent.name(), agent.avoidancePriority, kLowestPriority,
+                      agent.checkedPriority_);
+  }
+  if (agent.crowdIndex_ >= 0) priorityAt_[agent.crowdIndex_] = agent.checkedPriority_;
+}
+
+dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) const {
   dtCrowdAgentParams p{};
-  p.radius = Checked(agent, "radius", agent.radius, NavMesh::kAgentRadius);
+  p.radius = agent.checkedRadius_;
   p.height = NavMesh::kAgentHeight;
-  p.maxAcceleration = Checked(agent, "acceleration", agent.acceleration, 40.0f);
-  p.maxSpeed = agent.isStopped ? 0.0f : Checked(agent, "speed", agent.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.maxAcceleration = agent.checkedAcceleration_;
+  p.maxSpeed = agent.isStopped ? 0.0f : agent.checkedSpeed_;
+  if (!agent.autoBraking && agent.finalApproach_ && p.maxSpeed > 0.0f) {
+    p.maxSpeed = UnbrakedTopSpeed(p.maxSpeed, agent.endDistance_, p.radius, dt);
+    // Full speed up to the end and stopped there: the last step may take all of the speed off.
+    p.maxAcceleration = std::max(p.maxAcceleration, agent.checkedSpeed_ / dt);
+  }
+  p.collisionQueryRange = NeighbourRange(agent);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_SEPARATION;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // An agent that only has less important neighbours keeps its line and leaves the way-giving
+  // to them; one without avoidance only has its overlaps resolved.
+  const bool avoids = agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
+  if (!agent.holdsCourse_ && avoids) p.updateFlags |= DT_CROWD_SEPARATION;
   // Avoidance keeps an agent's radius from the navmesh edges, which are already its radius from
   // every wall: left on, an agent sent to the edge of the mesh would stall short of it.
-  if (!agent.finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 0;
+  const int set = AvoidanceSet(agent.obstacleAvoidanceType, agent.givesWay_);
+  if (set >= 0 && !agent.finalApproach_ && !agent.holdsCourse_) {
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(set);
+  }
   p.queryFilterType = 0;
   return p;
 }
 
-void AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
-  if (!crowd_) return;
+float AgentCrowd::NeighbourRange(const NavMeshAgent& agent) const {
+  if (agent.obstacleAvoidanceType != ObstacleAvoidanceType::None)
+    return agent.checkedRadius_ * kAvoidanceRangeRadii;
+  // Anyone it could overlap by the next step, itself and the neighbour both walking.
+  return agent.checkedRadius_ + maxRadius_ +
+         2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
+}
+
+glm::vec3 AgentCrowd::StartPosition(const NavMeshAgent& agent) const {
+  return agent.updatePosition ? agent.transform().position() : agent.simulated_;
+}
+
+bool AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
+  if (!crowd_) return false;
   if (!Finite(position)) {
     Debug::LogError("NavMeshAgent on '{}': its position is not finite; it stays off the navmesh",
                     agent.name());
-    return;
+    return false;
   }
   dtPolyRef ref = 0;
   glm::vec3 onMesh;
-  if (!tiles_.FindNearest(position, ref, onMesh)) return;
-  const dtCrowdAgentParams params = ParamsFor(agent);
+  if (!tiles_.FindNearest(position, ref, onMesh)) return false;
+  ReadSettings(agent);
+  agent.finalApproach_ = agent.givesWay_ = agent.holdsCourse_ = false;
+  agent.endDistance_ = -1.0f;
+  const dtCrowdAgentParams params = ParamsFor(agent, 0.0f);
   const float at[3] = {onMesh.x, onMesh.y, onMesh.z};
   const int index = crowd_->addAgent(at, &params);
   if (index < 0) {
     Debug::LogError("NavMeshAgent on '{}': the crowd of {} agents is full; the agent stays still",
                     agent.name(), capacity_);
-    return;
+    return false;
   }
   agent.crowdIndex_ = index;
-  const dtCrowdAgent* ag = crowd_->getAgent(index);
-  const glm::vec3 placed(ag->npos[0], 0.0f, ag->npos[2]);
-  agent.transform().SetPosition(placed);
-  agent.placedAt_ = placed;
+  priorityAt_[index] = agent.checkedPriority_;
+  agent.simulated_ = Ground(crowd_->getAgent(index)->npos);
   agent.velocity_ = glm::vec3(0.0f);
-  if (agent.hasPath_) RequestTarget(agent);
+  if (!agent.updateRotation || TurnedByHand(agent, agent.writtenYaw_))
+    agent.yaw_ = YawOf(agent.transform());
+  ShowPose(agent);
+  return true;
+}
+
+void AgentCrowd::Replace(NavMeshAgent& agent, glm::vec3 position) {
+  Unplace(agent);
+  if (Place(agent, position) && agent.hasPath_) RequestTarget(agent);
 }
 
 void AgentCrowd::Unplace(NavMeshAgent& agent) {
   if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+  if (agent.resting_) resting_.Remove(agent, Plane(agent.simulated_));
   agent.crowdIndex_ = -1;
+  agent.resting_ = false;
+  agent.stillSteps_ = 0;
+}
+
+void AgentCrowd::Rest(NavMeshAgent& agent) {
+  crowd_->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.resting_ = true;
+  agent.stillSteps_ = 0;
+  agent.velocity_ = glm::vec3(0.0f);
+  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_, NeighbourRange(agent));
+}
+
+bool AgentCrowd::Wake(NavMeshAgent& agent) {
+  if (!agent.resting_) return agent.crowdIndex_ >= 0;
+  // At rest it has no path nor speed to lose: joining the crowd again where it stands is all.
+  const glm::vec3 at = agent.simulated_;
+  Unplace(agent);
+  return Place(agent, at);
+}
+
+void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
+  waking_.clear();
+  resting_.Within(min, max, waking_);
+  for (NavMeshAgent* a : waking_) Wake(*a);
+}
+
+bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
+  // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
+  // wake again while a walker passes.
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
+    const float speed = std::hypot(other->vel[0], other->vel[2]);
+    if (!walking && speed <= kAtRestSpeed) continue;
+    const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
+    const float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
+  }
+  return false;
+}
+
+void AgentCrowd::MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before) {
+  const bool still = !agent.hasPath_ && glm::length(agent.velocity_) < kAtRestSpeed &&
+                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(ag);
+  agent.stillSteps_ = still ? agent.stillSteps_ + 1 : 0;
+  if (agent.stillSteps_ >= kStillStepsBeforeRest) Rest(agent);
+}
+
+void AgentCrowd::WakeApproached() {
+  if (resting_.empty()) return;
+  waking_.clear();
+  for (const NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    const float speed = std::hypot(ag->vel[0], ag->vel[2]);
+    if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
+    const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
+    resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
+                  waking_);
+  }
+  for (NavMeshAgent* a : waking_) Wake(*a);
+}
+
+void AgentCrowd::ShowPose(NavMeshAgent& agent) {
+  agent.followsTransform_ = agent.updatePosition;
+  Transform& t = agent.transform();
+  agent.drawnAhead_ = 0.0f;
+  if (agent.updatePosition) {
+    t.SetPosition(agent.simulated_);
+    agent.writtenAt_ = agent.simulated_;
+  }
+  if (agent.updateRotation) {
+    SetYaw(t, agent.yaw_);
+    agent.writtenYaw_ = YawOf(t);
+  }
+}
+
+bool AgentCrowd::MovedByHand(const NavMeshAgent& agent) const {
+  if (!agent.updatePosition) return false;
+  // Off until now, the agent takes up the transform wherever it was left.
+  const glm::vec3 expected = agent.followsTransform_ ? agent.writtenAt_ : agent.simulated_;
+  return Distance2D(agent.transform().position(), expected) > kHandMoveTolerance;
 }
 
 bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
@@ -209,18 +441,20 @@ bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
     return false;
   }
   agent.destination_ = onMesh;
-  if (agent.crowdIndex_ < 0) {
+  if (!Wake(agent)) {
     agent.hasPath_ = false;
     return false;
   }
   const float target[3] = {onMesh.x, onMesh.y, onMesh.z};
   if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, target)) {
-    Debug::LogError("NavMeshAgent on '{}': DetourCrowd refused the destination ({}, {})",
+    Debug::LogError("NavMeshAgent on '{}': the crowd refused the destination ({}, {})",
                     agent.name(), onMesh.x, onMesh.z);
     agent.hasPath_ = false;
     return false;
   }
   agent.hasPath_ = true;
+  agent.closestToEnd_ = std::numeric_limits<float>::infinity();
+  agent.stuckSteps_ = 0;
   return true;
 }
 
@@ -236,8 +470,10 @@ bool AgentCrowd::Warp(NavMeshAgent& agent, glm::vec3 position) {
   if (!crowd_ || !tiles_.FindNearest(position, ref, onMesh)) return false;
   Unplace(agent);
   agent.hasPath_ = false;
-  Place(agent, onMesh);
-  return agent.crowdIndex_ >= 0;
+  // A warp moves the transform even while the agent leaves it alone otherwise.
+  agent.simulated_ = onMesh;
+  if (!agent.updatePosition) agent.transform().SetPosition(glm::vec3(onMesh.x, 0.0f, onMesh.z));
+  return Place(agent, onMesh);
 }
 
 void AgentCrowd::Stop(NavMeshAgent& agent) {
@@ -251,13 +487,28 @@ void AgentCrowd::ResetPath(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   if (!crowd_ || agent.crowdIndex_ < 0) return;
   if (!crowd_->resetMoveTarget(agent.crowdIndex_))
-    Debug::LogError("NavMeshAgent on '{}': DetourCrowd could not clear its path", agent.name());
+    Debug::LogError("NavMeshAgent on '{}': the crowd could not clear its path", agent.name());
   Stop(agent);
+}
+
+bool AgentCrowd::IsPlaced(const NavMeshAgent& agent) const {
+  return crowd_ && (agent.crowdIndex_ >= 0 || agent.resting_);
+}
+
+bool AgentCrowd::PathPending(const NavMeshAgent& agent) const {
+  if (!agent.hasPath_ || !IsPlaced(agent)) return false;
+  return Pending(crowd_->getAgent(agent.crowdIndex_)->targetState);
 }
 
 float AgentCrowd::RemainingDistance(const NavMeshAgent& agent) const {
   if (!agent.hasPath_) return 0.0f;
-  const float straight = Distance2D(agent.transform().position(), agent.destination_);
+  // Measured from where the agent is drawn, which may be a little along the way from its last
+  // fixed-step position.
+  return std::max(0.0f, PathLeft(agent) - agent.drawnAhead_);
+}
+
+float AgentCrowd::PathLeft(const NavMeshAgent& agent) const {
+  const float straight = Distance2D(agent.simulated_, agent.destination_);
   if (!crowd_ || agent.crowdIndex_ < 0 || !tiles_.query()) return straight;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return straight;
@@ -281,62 +532,115 @@ void AgentCrowd::Step(float dt) {
   PlacePending();
   if (!crowd_) return;
   for (std::size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->crowdIndex_ >= 0) Prepare(*agents_[i]);
-  crowd_->update(dt, nullptr);
+    if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
+  WakeApproached();
+  // The pool is started on the first step that has a crowd worth sharing out.
+  if (!workers_ && workers() > 1 && agents_.size() >= kAgentsForWorkers)
+    workers_ = std::make_unique<NavWorkers>(workers());
+  crowd_->update(dt, workers_ ? *workers_ : serial_);
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);
 }
 
-void AgentCrowd::Prepare(NavMeshAgent& agent) {
+void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
   Transform& t = agent.transform();
-  const glm::vec3 now = t.position();
-  if (!Finite(now)) {
+  if (agent.updatePosition && !Finite(t.position())) {
     Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
                     "putting it back", agent.name());
-    t.SetPosition(agent.placedAt_);
-  } else if (Distance2D(now, agent.placedAt_) > kHandMoveTolerance) {
-    Unplace(agent);
-    Place(agent, now);
-    return;
+    t.SetPosition(agent.simulated_);
+    agent.writtenAt_ = agent.simulated_;
+    agent.followsTransform_ = true;
+  } else if (MovedByHand(agent)) {
+    Replace(agent, t.position());
   }
-  if (!Same(agent.speed, agent.appliedSpeed_) || !Same(agent.acceleration, agent.appliedAcceleration_) ||
-      !Same(agent.radius, agent.appliedRadius_) || agent.isStopped != agent.appliedStopped_ ||
-      agent.finalApproach_ != agent.appliedFinalApproach_) {
-    const dtCrowdAgentParams params = ParamsFor(agent);
-    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+  if (agent.crowdIndex_ < 0) return;
+  ReadSettings(agent);
+  const dtCrowdAgentParams params = ParamsFor(agent, dt);
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
+  bool moreImportant = false;
+  bool lessImportant = false;
+  for (int i = 0; i < ag.nneis; ++i) {
+    const int other = priorityAt_[ag.neis[i].idx];
+    moreImportant |= other < agent.checkedPriority_;
+    lessImportant |= other > agent.checkedPriority_;
   }
+  agent.givesWay_ = moreImportant;
+  agent.holdsCourse_ = lessImportant && !moreImportant && !agent.finalApproach_;
 }
 
 void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
     // Off the mesh (an obstacle appeared on top of it): back to the nearest point, path kept.
-    const glm::vec3 at(ag->npos[0], 0.0f, ag->npos[2]);
-    Unplace(agent);
-    Place(agent, at);
+    const glm::vec3 at = Ground(ag->npos);
+    agent.simulated_ = at;
+    agent.followsTransform_ = false;
+    Replace(agent, at);
     return;
   }
-  const glm::vec3 position(ag->npos[0], 0.0f, ag->npos[2]);
-  agent.velocity_ = glm::vec3(ag->vel[0], 0.0f, ag->vel[2]);
-  Transform& t = agent.transform();
-  t.SetPosition(position);
-  agent.placedAt_ = position;
-  TurnTowards(t, agent.velocity_, agent.angularSpeed * dt);
+  const glm::vec3 before = agent.simulated_;
+  agent.simulated_ = Ground(ag->npos);
+  agent.velocity_ = Ground(ag->vel);
+  if (!agent.updateRotation || TurnedByHand(agent, agent.writtenYaw_))
+    agent.yaw_ = YawOf(agent.transform());
+  agent.yaw_ = TurnedYaw(agent.yaw_, agent.velocity_, agent.angularSpeed * dt);
+  ShowPose(agent);
   agent.finalApproach_ = false;
-  if (!agent.hasPath_) return;
+  agent.endDistance_ = -1.0f;
+  FindRole(agent, *ag);
+  if (!agent.hasPath_) return MaybeRest(agent, *ag, before);
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
     ResetPath(agent);
     return;
   }
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
   const float left = CornerDistanceToEnd(*ag);
-  agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kSlowDownRadii;
+  agent.endDistance_ = StraightDistanceToEnd(*ag);
+  agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kNavSlowDownRadii;
   if (left < 0.0f) return;
-  // Neighbours standing round the end can hold an agent just short of it: come to rest within
-  // its own radius of the end, it is there.
-  const bool crowdedOut = left <= ag->params.radius && ag->params.maxSpeed > 0.0f &&
-                          glm::length(agent.velocity_) < kAtRestSpeed;
-  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || crowdedOut) ResetPath(agent);
+  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || CrowdedOut(agent, *ag, left))
+    ResetPath(agent);
+}
+
+bool AgentCrowd::CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const {
+  // Neighbours standing on or round the end can hold an agent short of it, pressing on or
+  // jostling in place for good: within its slow-down distance, with others near, and no closer
+  // for a while, it is as far as the crowd lets it go.
+  const bool pressing = left <= ag.params.radius * kNavSlowDownRadii && ag.nneis > 0 &&
+                        ag.params.maxSpeed > 0.0f;
+  if (!pressing || left < agent.closestToEnd_ - kHeadway) {
+    agent.closestToEnd_ = left;
+    agent.stuckSteps_ = 0;
+    return false;
+  }
+  return ++agent.stuckSteps_ >= kStuckSteps;
+}
+
+void AgentCrowd::Extrapolate(float seconds) {
+  if (!crowd_ || !(seconds > 0.0f)) return;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+    const float speed = glm::length(a->velocity_);
+    if (speed <= 0.0f) continue;
+    // Never beyond the next corner: the drawn agent must not cut a corner the next step turns.
+    float reach = speed * seconds;
+    if (a->hasPath_ && ag->ncorners > 0)
+      reach = std::min(reach, Distance2D(a->simulated_, Ground(ag->cornerVerts)));
+    Transform& t = a->transform();
+    if (a->updatePosition) {
+      a->drawnAhead_ = reach;
+      a->writtenAt_ = a->simulated_ + a->velocity_ * (reach / speed);
+      t.SetPosition(a->writtenAt_);
+    }
+    if (a->updateRotation) {
+      SetYaw(t, TurnedYaw(a->yaw_, a->velocity_, a->angularSpeed * seconds));
+      a->writtenYaw_ = YawOf(t);
+    }
+  }
 }
 
 }  // namespace engine

@@ -3,19 +3,26 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
+
+#include "nav/CrowdSim.hpp"
+#include "nav/NavWorkers.hpp"
+#include "nav/RestingAgents.hpp"
 
 namespace engine {
 
 class NavMeshAgent;
 class NavMeshTiles;
 
-/// The DetourCrowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
+/// The crowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
 /// destinations, steps them and writes the results back to their transforms. The crowd is sized
-/// for the agents present and recreated larger when they outgrow it.
+/// for the agents present and recreated larger when they outgrow it. Agents at rest leave the
+/// crowd for a grid of resting agents, so a park of mostly idle animals and visitors costs little
+/// more than its walkers.
 class AgentCrowd {
 public:
-  explicit AgentCrowd(const NavMeshTiles& tiles) : tiles_(tiles) {}
+  explicit AgentCrowd(const NavMeshTiles& tiles);
   ~AgentCrowd();
   AgentCrowd(const AgentCrowd&) = delete;
   AgentCrowd& operator=(const AgentCrowd&) = delete;
@@ -25,36 +32,87 @@ public:
   void Add(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
   std::size_t agentCount() const { return agents_.size(); }
+  /// Worker threads for the crowd's step, the calling thread included; 0 for the machine's
+  /// default. Results are the same for any number.
+  void SetWorkers(int workers);
+  int workers() const;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
-  /// agent again and handing back their destinations.
+  /// agent again and planning their paths anew.
   void Rebuild();
-  /// Places the agents added since the last call.
+  /// Places the agents added since the last call; when they outgrow the crowd it is made larger,
+  /// its agents keeping their paths.
   void PlacePending();
   /// One navigation step of `dt` seconds for every agent.
   void Step(float dt);
+  /// Wakes the resting agents standing in the rectangle (min, max) of the ground plane, whose
+  /// navmesh has just been rebuilt.
+  void WakeWithin(glm::vec2 min, glm::vec2 max);
+  /// Carries each agent's transform on from its last step's pose along its velocity, `seconds`
+  /// after that step (the part of a fixed step the frame is past it).
+  void Extrapolate(float seconds);
 
   bool SetDestination(NavMeshAgent& agent, glm::vec3 target);
   bool Warp(NavMeshAgent& agent, glm::vec3 position);
   void ResetPath(NavMeshAgent& agent);
   float RemainingDistance(const NavMeshAgent& agent) const;
+  bool PathPending(const NavMeshAgent& agent) const;
+  bool IsPlaced(const NavMeshAgent& agent) const;
 
 private:
+  // A planned path taken across a crowd's re-creation on the same navmesh.
+  struct KeptPath {
+    NavMeshAgent* agent;
+    std::vector<dtPolyRef> polys;
+    float target[3];
+    dtPolyRef targetRef;
+    bool partial;
+    float velocity[3];
+  };
+
+  // Metres along the path from the agent's last fixed-step position.
+  float PathLeft(const NavMeshAgent& agent) const;
   bool Create(int capacity);
-  void Place(NavMeshAgent& agent, glm::vec3 position);
+  int CapacityFor(std::size_t agents) const;
+  void Grow();
+  bool Place(NavMeshAgent& agent, glm::vec3 position);
+  void Replace(NavMeshAgent& agent, glm::vec3 position);
   void Unplace(NavMeshAgent& agent);
+  glm::vec3 StartPosition(const NavMeshAgent& agent) const;
+  bool MovedByHand(const NavMeshAgent& agent) const;
+  void ShowPose(NavMeshAgent& agent);
   bool RequestTarget(NavMeshAgent& agent);
-  void Prepare(NavMeshAgent& agent);
+  bool RestorePath(const KeptPath& kept);
+  void ReadSettings(NavMeshAgent& agent);
+  void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  void Prepare(NavMeshAgent& agent, float dt);
   void ReadBack(NavMeshAgent& agent, float dt);
   void Stop(NavMeshAgent& agent);
-  dtCrowdAgentParams ParamsFor(NavMeshAgent& agent) const;
+  // Takes an agent at rest out of the crowd, and puts it back.
+  void Rest(NavMeshAgent& agent);
+  bool Wake(NavMeshAgent& agent);
+  // Counts the steps an agent without a path stands still and lets it rest after a while.
+  void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
+  bool MovingNeighbour(const dtCrowdAgent& ag) const;
+  // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
+  bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
+  // Wakes the resting agents that the walking ones are about to reach.
+  void WakeApproached();
+  float NeighbourRange(const NavMeshAgent& agent) const;
+  dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
-  dtCrowd* crowd_ = nullptr;
+  std::unique_ptr<CrowdSim> crowd_;
+  int wantedWorkers_ = 0;
+  std::unique_ptr<NavWorkers> workers_;
+  NavWorkers serial_{1};
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
   std::vector<NavMeshAgent*> agents_;
+  std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
   bool anyPending_ = false;
+  RestingAgents resting_;
+  std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
 };
 
 }  // namespace engine

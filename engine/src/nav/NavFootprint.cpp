@@ -90,6 +90,11 @@ bool AppendWalkable(const NavWalkable& walkable, NavBuildInput& input) {
   return true;
 }
 
+ObstacleShapeKey ObstacleShapeKey::Of(const NavObstacle& obstacle) {
+  return {obstacle.transform().localToWorldMatrix(), obstacle.shape, obstacle.center, obstacle.size,
+          obstacle.radius};
+}
+
 ObstacleFootprint FootprintOf(const NavObstacle& obstacle, std::string& problem) {
   const Transform& t = obstacle.transform();
   std::vector<glm::vec2> corners;

@@ -24,6 +24,10 @@ NavigationModule* Synced() {
 
 bool NavMesh::Bake() { return NavigationModule::Get().Bake(); }
 
+void NavMesh::SetWorkerThreads(int threads) { NavigationModule::Get().crowd().SetWorkers(threads); }
+
+int NavMesh::workerThreads() { return NavigationModule::Get().crowd().workers(); }
+
 bool NavMesh::IsEmpty() {
   const NavigationModule* m = Synced();
   return !m || m->tiles().polygonCount() == 0;

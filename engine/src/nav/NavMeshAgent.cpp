@@ -37,6 +37,19 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
   return m.crowd().SetDestination(*this, target);
 }
 
+bool NavMeshAgent::pathPending() const {
+  NavigationModule* m = NavigationModule::Find();
+  return m && hasPath_ && m->crowd().PathPending(*this);
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+  if (!isActiveAndEnabled()) return false;
+  // An agent enabled this frame is placed by the sync, as it would be at the next fixed step.
+  NavigationModule& m = NavigationModule::Get();
+  m.Sync();
+  return m.crowd().IsPlaced(*this);
+}
+
 float NavMeshAgent::remainingDistance() const {
   NavigationModule* m = NavigationModule::Find();
   return m && hasPath_ ? m->crowd().RemainingDistance(*this) : 0.0f;

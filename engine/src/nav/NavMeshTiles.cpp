@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Debug.hpp"
@@ -108,7 +109,10 @@ void NavMeshTiles::MarkDirty(glm::vec2 min, glm::vec2 max) {
     }
 }
 
-void NavMeshTiles::RebuildDirty(const NavBuildInput& input) {
+void NavMeshTiles::RebuildDirty(const NavBuildInput& input, glm::vec2& rebuiltMin,
+                                glm::vec2& rebuiltMax) {
+  rebuiltMin = glm::vec2(std::numeric_limits<float>::max());
+  rebuiltMax = -rebuiltMin;
   if (!mesh_) return;
   anyDirty_ = false;
   std::vector<TileBake> tiles;
@@ -118,6 +122,8 @@ void NavMeshTiles::RebuildDirty(const NavBuildInput& input) {
       if (!flag) continue;
       flag = 0;
       tiles.emplace_back(tx, ty, TileCorner(tx, ty));
+      rebuiltMin = glm::min(rebuiltMin, TileCorner(tx, ty));
+      rebuiltMax = glm::max(rebuiltMax, TileCorner(tx, ty) + glm::vec2(kTileSize));
     }
   // A tile that fails is left out (its area unwalkable) and logged; the rest of the mesh stands.
   BuildTiles(input, tiles);

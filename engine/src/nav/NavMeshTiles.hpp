@@ -29,7 +29,8 @@ public:
   void MarkDirty(glm::vec2 min, glm::vec2 max);
   bool hasDirtyTiles() const { return anyDirty_; }
   /// Rebuilds the tiles marked dirty from `input` (which must hold the ground of the last Build).
-  void RebuildDirty(const NavBuildInput& input);
+  /// `rebuiltMin` and `rebuiltMax` get the ground-plane rectangle the rebuilt tiles cover.
+  void RebuildDirty(const NavBuildInput& input, glm::vec2& rebuiltMin, glm::vec2& rebuiltMax);
 
   /// Null while the mesh is empty.
   dtNavMesh* mesh() const { return mesh_; }

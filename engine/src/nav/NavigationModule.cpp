@@ -5,8 +5,8 @@
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
+#include "engine/time/Time.hpp"
 #include "nav/NavFootprint.hpp"
-#include "engine/core/EngineModule.hpp"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ void NavigationModule::RemoveWalkable(NavWalkable& walkable) {
 }
 
 void NavigationModule::AddObstacle(NavObstacle& obstacle) {
-  obstacles_.push_back({&obstacle, {}, {}});
+  obstacles_.push_back({&obstacle, {}, {}, {}, false});
   obstaclesAdded_ = true;
 }
 
@@ -38,6 +38,12 @@ void NavigationModule::RemoveObstacle(NavObstacle& obstacle) {
 }
 
 bool NavigationModule::Refresh(ObstacleRecord& record) {
+  ObstacleShapeKey shape = ObstacleShapeKey::Of(*record.obstacle);
+  // A NaN anywhere never compares equal, so a broken obstacle is looked at again every step;
+  // its fault is still reported once.
+  if (record.measured && shape == record.shape) return false;
+  record.shape = shape;
+  record.measured = true;
   std::string problem;
   ObstacleFootprint now = FootprintOf(*record.obstacle, problem);
   if (!problem.empty() && problem != record.problem)
@@ -86,7 +92,11 @@ void NavigationModule::Sync() {
     Bake();
   } else {
     if (obstaclesAdded_) TrackObstacles();
-    if (tiles_.hasDirtyTiles()) tiles_.RebuildDirty(InputWithObstacles());
+    if (tiles_.hasDirtyTiles()) {
+      glm::vec2 min, max;
+      tiles_.RebuildDirty(InputWithObstacles(), min, max);
+      crowd_.WakeWithin(min, max);
+    }
   }
   crowd_.PlacePending();
 }
@@ -95,6 +105,10 @@ void NavigationModule::FixedStep(float dt) {
   TrackObstacles();
   Sync();
   crowd_.Step(dt);
+}
+
+void NavigationModule::AfterFixedSteps() {
+  crowd_.Extrapolate(Time::fixedStepFraction() * Time::fixedDeltaTime);
 }
 
 }  // namespace engine

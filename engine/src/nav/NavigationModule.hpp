@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/EngineModule.hpp"
-#include "engine/core/EngineModule.hpp"
 #include "nav/AgentCrowd.hpp"
 #include "nav/NavBuildInput.hpp"
+#include "nav/NavFootprint.hpp"
 #include "nav/NavMeshTiles.hpp"
 
 namespace engine {
@@ -28,6 +28,8 @@ public:
   NavigationModule();
   ModuleOrder order() const override { return ModuleOrder::Navigation; }
   void FixedStep(float dt) override;
+  /// Carries walking agents on past their last fixed-step pose, so they move every frame.
+  void AfterFixedSteps() override;
 
   void AddWalkable(NavWalkable& walkable);
   void RemoveWalkable(NavWalkable& walkable);
@@ -48,9 +50,12 @@ private:
     NavObstacle* obstacle;
     ObstacleFootprint carved;  // what the navmesh currently has cut out for it
     std::string problem;       // last reported fault, so it is logged once
+    ObstacleShapeKey shape;    // the pose and shape `carved` was worked out from
+    bool measured = false;     // false until the first footprint
   };
 
-  /// Refreshes an obstacle's footprint; true when the carved area changed.
+  /// Refreshes an obstacle's footprint when it moved or its shape changed; true when the carved
+  /// area changed.
   bool Refresh(ObstacleRecord& record);
   void TrackObstacles();
   NavBuildInput& InputWithObstacles();

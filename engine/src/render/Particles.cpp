@@ -18,8 +18,6 @@ namespace engine {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-// A typo in an authored count must not stall the frame: no effect needs more than this.
-constexpr int kMaxParticles = 4096;
 
 // A direction within `spreadDegrees` of +Y, spread evenly over that part of the sphere.
 glm::vec3 InCone(float spreadDegrees) {

@@ -2,25 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <memory>
 
 #include "engine/core/Debug.hpp"
+#include "engine/data/JsonFile.hpp"
+#include "engine/data/Resources.hpp"
 #include "ui/IconShape.hpp"
 
 namespace engine {
 
 IconAtlas::IconAtlas(const std::filesystem::path& file) {
   std::vector<std::pair<std::string, std::vector<IconShape>>> icons;
-  std::ifstream in(file);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (!in.is_open()) {
-    Debug::LogError("IconAtlas: cannot read \"{}\"", file.string());
-  } else if (doc.is_discarded() || !doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object()) {
-    Debug::LogError("IconAtlas: \"{}\" is not a JSON object with an \"icons\" object", file.string());
+  nlohmann::json doc;
+  std::string why;
+  if (!ReadJsonFile(file, doc, why)) {
+    Debug::LogError("IconAtlas: cannot read {}: {}", file.string(), why);
+  } else if (!doc.is_object() || !doc.contains("icons") || !doc["icons"].is_object()) {
+    Debug::LogError("IconAtlas: {} at the top level: expected a JSON object with an \"icons\" object",
+                    file.string());
+  } else if (doc["icons"].size() > kMaxIcons) {
+    Debug::LogError("IconAtlas: {} at /icons: {} icons, expected at most {}; no icons are drawn", file.string(),
+                    doc["icons"].size(), kMaxIcons);
   } else {
     for (const auto& [name, list] : doc["icons"].items()) {
-      if (!list.is_array()) {
-        Debug::LogError("IconAtlas: {} at /icons/{}: expected an array of shapes", file.string(), name);
+      const std::string where = "/icons/" + JsonPointerSegment(name);
+      if (!list.is_array() || list.size() > kMaxShapesPerIcon) {
+        Debug::LogError("IconAtlas: {} at {}: expected an array of at most {} shapes", file.string(), where,
+                        kMaxShapesPerIcon);
         continue;
       }
       std::vector<IconShape> shapes;
@@ -29,7 +37,7 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) {
         if (auto shape = ParseIconShape(list[i], error)) {
           shapes.push_back(std::move(*shape));
         } else {
-          Debug::LogError("IconAtlas: {} at /icons/{}/{}: expected {}", file.string(), name, i, error);
+          Debug::LogError("IconAtlas: {} at {}/{}: expected {}", file.string(), where, i, error);
         }
       }
       icons.emplace_back(name, std::move(shapes));
@@ -49,8 +57,13 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) {
 }
 
 const IconAtlas& IconAtlas::Get() {
-  static const IconAtlas atlas(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources" / "UI" / "Icons.json");
-  return atlas;
+  // One atlas per resources folder: tests point the folder elsewhere, and a game built from one
+  // source tree but copied with its data reads the copy's icons.
+  static std::map<std::filesystem::path, std::unique_ptr<const IconAtlas>> atlases;
+  const std::filesystem::path file = Resources::root() / "UI" / "Icons.json";
+  auto it = atlases.find(file);
+  if (it == atlases.end()) it = atlases.emplace(file, std::make_unique<const IconAtlas>(file)).first;
+  return *it->second;
 }
 
 const glm::vec4* IconAtlas::Find(std::string_view name) const {

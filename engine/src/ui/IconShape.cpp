@@ -1,5 +1,7 @@
 #include "ui/IconShape.hpp"
 
+#include "engine/scene/FieldTraits.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 
 namespace engine {
 namespace {
+
+const std::string kPointsExpected =
+    fmt::format("\"points\" as an array of 3 to {} [x, y] pairs of numbers", kMaxPolygonPoints);
 
 float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   const glm::vec2 pa = p - a, ba = b - a;
@@ -52,18 +57,23 @@ glm::vec2 OnCircle(glm::vec2 centre, float radius, float degreesFromTop) {
   return centre + radius * glm::vec2(std::sin(t), -std::cos(t));
 }
 
+// Finite as the float it is kept in: 1e300 is refused, not drawn as infinity.
+bool ReadFloat(const nlohmann::json& j, float& out) {
+  const std::optional<float> value = detail::ReadNumber(j, FieldRange<float>{});
+  if (value) out = *value;
+  return value.has_value();
+}
+
+bool ReadPair(const nlohmann::json& v, glm::vec2& out) {
+  return v.is_array() && v.size() == 2 && ReadFloat(v[0], out.x) && ReadFloat(v[1], out.y);
+}
+
 bool ReadVec2(const nlohmann::json& j, const char* key, glm::vec2& out) {
-  if (!j.contains(key)) return false;
-  const auto& v = j[key];
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-  out = {v[0].get<float>(), v[1].get<float>()};
-  return true;
+  return j.contains(key) && ReadPair(j[key], out);
 }
 
 bool ReadNumber(const nlohmann::json& j, const char* key, float& out) {
-  if (!j.contains(key) || !j[key].is_number()) return false;
-  out = j[key].get<float>();
-  return std::isfinite(out);
+  return j.contains(key) && ReadFloat(j[key], out);
 }
 
 bool ReadColor(const nlohmann::json& j, glm::vec4& out) {
@@ -143,13 +153,14 @@ std::optional<IconShape> ParseIconShape(const nlohmann::json& j, std::string& er
         need(ReadNumber(j, "width", s.width), "\"width\" as a number");
   } else if (kind == "polygon") {
     s.kind = IconShape::Kind::Polygon;
-    bool ok = j.contains("points") && j["points"].is_array() && j["points"].size() >= 3;
-    for (std::size_t i = 0; ok && i < j["points"].size(); ++i) {
-      const auto& p = j["points"][i];
-      ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
-      if (ok) s.points.emplace_back(p[0].get<float>(), p[1].get<float>());
+    const std::size_t count = j.contains("points") && j["points"].is_array() ? j["points"].size() : 0;
+    bool ok = count >= 3 && count <= kMaxPolygonPoints;
+    for (std::size_t i = 0; ok && i < count; ++i) {
+      glm::vec2 point;
+      ok = ReadPair(j["points"][i], point);
+      if (ok) s.points.push_back(point);
     }
-    need(ok, "\"points\" as an array of at least 3 [x, y] pairs");
+    need(ok, kPointsExpected.c_str());
   } else {
     error = "\"shape\" one of circle, ellipse, ring, arc, rect, line, polygon";
   }

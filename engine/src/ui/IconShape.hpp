@@ -9,6 +9,9 @@
 
 namespace engine {
 
+/// Most corners of one polygon shape: the rasteriser visits every edge for every pixel.
+inline constexpr std::size_t kMaxPolygonPoints = 64;
+
 /// One flat-coloured shape of a procedural icon, in icon units (a 100 x 100 box, y down).
 struct IconShape {
   enum class Kind { Circle, Ellipse, Ring, Arc, Rect, Line, Polygon };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/app/AppRunner.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/app/Interrupts.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/EngineModule.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -22,6 +26,21 @@ public:
   int quits = 0;
   void Update() override { ++updates; }
   void OnApplicationQuit() override { ++quits; }
+};
+
+/// Real time as the runner sees it, moved only by the runner's own waits; each wait is
+/// recorded and may run `onSleep` (a signal arriving mid-wait).
+class FakeClock final : public RealClock {
+public:
+  double Now() override { return now; }
+  void Sleep(double seconds) override {
+    sleeps.push_back(seconds);
+    now += seconds;
+    if (onSleep) onSleep();
+  }
+  double now = 100.0;
+  std::vector<double> sleeps;
+  std::function<void()> onSleep;
 };
 
 class AppRunnerTest : public testing_support::EngineTest {
@@ -81,8 +100,10 @@ TEST_F(AppRunnerTest, StoppedGameTimeStillEndsTheRun) {
 
 TEST_F(AppRunnerTest, StopFromTheFrameHookEndsAfterThatFrame) {
   auto& probe = GameObject::Create("Probe").AddComponent<LoopProbe>();
+  FakeClock clock;
   RunSettings settings;
   settings.headless = true;
+  settings.clock = &clock;
   AppRunner runner;
   ASSERT_TRUE(runner.Start(settings));
   runner.SetFrameHook([&](float) {
@@ -93,6 +114,92 @@ TEST_F(AppRunnerTest, StopFromTheFrameHookEndsAfterThatFrame) {
   EXPECT_EQ(probe.updates, 10);
   EXPECT_EQ(probe.quits, 1);
 }
+
+struct PaceCase {
+  const char* name;
+  std::optional<double> seconds;
+  std::optional<double> speed;
+  /// Real seconds per game second the run should keep.
+  double realPerGameSecond;
+};
+
+class HeadlessPace : public AppRunnerTest, public ::testing::WithParamInterface<PaceCase> {};
+
+// Game time advances frame by frame at the pace asked for, and every wait is a short slice.
+TEST_P(HeadlessPace, GameTimeFollowsTheSpeed) {
+  FakeClock clock;
+  RunSettings settings;
+  settings.headless = true;
+  settings.seconds = GetParam().seconds;
+  settings.speed = GetParam().speed;
+  settings.clock = &clock;
+  AppRunner runner;
+  ASSERT_TRUE(runner.Start(settings));
+  runner.SetFrameHook([&](float) {
+    if (runner.frames() == 59) runner.Stop();
+  });
+  ASSERT_TRUE(runner.Run());
+  EXPECT_EQ(runner.frames(), 60);
+  EXPECT_NEAR(Time::time(), 1.0, 1e-4) << "a frame is 1/60 game second, whatever the pace";
+  // No wait follows the frame that stops the run: 59 frames were paced.
+  EXPECT_NEAR(clock.now - 100.0, 59.0 / 60.0 * GetParam().realPerGameSecond, 1e-6);
+  for (double slice : clock.sleeps) EXPECT_LE(slice, AppRunner::kSleepSliceSeconds + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, HeadlessPace,
+    ::testing::Values(PaceCase{"TimedRunGoesAsFastAsItCan", 10.0, std::nullopt, 0.0},
+                      PaceCase{"EndlessRunKeepsRealTime", std::nullopt, std::nullopt, 1.0},
+                      PaceCase{"EndlessRunAtTwiceRealTime", std::nullopt, 2.0, 0.5},
+                      PaceCase{"TimedRunAtTheSlowestSpeed", 10.0, RunSettings::kMinSpeed, 10.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// At the slowest speed a frame waits ten real seconds or more; a signal in the middle of that
+// wait ends the run at once, not at the end of the frame's wait.
+TEST_F(AppRunnerTest, ASignalDuringAPacingWaitEndsTheRunWithinASlice) {
+  auto& probe = GameObject::Create("Probe").AddComponent<LoopProbe>();
+  FakeClock clock;
+  clock.onSleep = [&clock] {
+    if (clock.sleeps.size() == 3) std::raise(SIGTERM);
+  };
+  RunSettings settings;
+  settings.headless = true;
+  settings.speed = RunSettings::kMinSpeed;
+  settings.clock = &clock;
+  AppRunner runner;
+  ASSERT_TRUE(runner.Start(settings));
+  ASSERT_TRUE(runner.Run());
+  EXPECT_EQ(runner.frames(), 1);
+  EXPECT_EQ(clock.sleeps.size(), 3u);
+  EXPECT_EQ(probe.quits, 1);
+  EXPECT_EQ(InterruptScope::Signal(), SIGTERM);
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+class InterruptedRun : public AppRunnerTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// A program holds its scope from its first line: a signal that came before the loop started
+// still ends the loop, before its first frame, through the quit step.
+TEST_P(InterruptedRun, ASignalBeforeTheLoopEndsItBeforeTheFirstFrame) {
+  const InterruptScope programScope;
+  std::raise(GetParam().signal);
+  auto& probe = GameObject::Create("Probe").AddComponent<LoopProbe>();
+  AppRunner runner;
+  ASSERT_TRUE(runner.Start(Headless(5.0)));
+  ASSERT_TRUE(runner.Run());
+  EXPECT_EQ(runner.frames(), 0);
+  EXPECT_EQ(probe.quits, 1);
+  EXPECT_EQ(InterruptScope::Signal(), GetParam().signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRun,
+                         ::testing::Values(SignalCase{"Interrupt", SIGINT}, SignalCase{"Terminate", SIGTERM},
+                                           SignalCase{"HangUp", SIGHUP}, SignalCase{"Quit", SIGQUIT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppRunnerTest, HeadlessWindowSizeBecomesTheScreenSize) {
   auto settings = Headless(0.1);
@@ -176,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }), "seconds"},
         RefusedCase{"ZeroSeconds", With([](RunSettings& s) { s.seconds = 0.0; }), "seconds"},
         RefusedCase{"NegativeSpeed", With([](RunSettings& s) { s.speed = -2.0; }), "speed"},
+        RefusedCase{"SpeedBelowTheRange", With([](RunSettings& s) { s.speed = 1e-6; }), "from 0.1 to 10000"},
+        RefusedCase{"SpeedAboveTheRange", With([](RunSettings& s) { s.speed = 1e6; }), "from 0.1 to 10000"},
         RefusedCase{"FlatWindow", With([](RunSettings& s) { s.windowSize = glm::ivec2(540, 0); }), "window size"},
         RefusedCase{"FrameLongerThanTheLargestStep",
                     With([](RunSettings& s) { s.headlessFrameSeconds = 0.5f; }), "frame length"}),

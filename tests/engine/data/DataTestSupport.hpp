@@ -57,6 +57,9 @@ public:
 class DataSampler : public engine::Behaviour {
 public:
   int count = 0;
+  std::uint16_t serial = 0;
+  int lives = 3;
+  float share = 0.0f;
   float speed = 0.0f;
   bool flag = false;
   std::string label;
@@ -72,7 +75,8 @@ public:
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);
-    f("count", &DataSampler::count)("speed", &DataSampler::speed)("flag", &DataSampler::flag)(
+    f("count", &DataSampler::count)("serial", &DataSampler::serial)("lives", &DataSampler::lives, {0, 9})(
+        "share", &DataSampler::share, {0.0f, 1.0f})("speed", &DataSampler::speed)("flag", &DataSampler::flag)(
         "label", &DataSampler::label)("mood", &DataSampler::mood)("offset", &DataSampler::offset)(
         "colour", &DataSampler::colour)("weights", &DataSampler::weights)(
         "waypoints", &DataSampler::waypoints)("target", &DataSampler::target)(

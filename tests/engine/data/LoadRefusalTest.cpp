@@ -3,6 +3,8 @@
 #include "DataTestSupport.hpp"
 #include "engine/app/Application.hpp"
 
+#include <cmath>
+
 using namespace engine;
 using namespace data_test;
 
@@ -81,7 +83,18 @@ std::vector<Case> Cases() {
       {"not a scene", "[]", {"the top level", "{\"objects\""}},
       {"malformed JSON", "{\n  \"objects\": [\n    {\"name\": }\n  ]\n}",
        {"malformed JSON", "line 3", "column"}},
-      {"empty file", "", {"malformed JSON"}},
+      {"empty file", "", {"the file is empty"}},
+      {"white space only", " \n\t\n", {"only white space"}},
+      {"NUL byte", "{\"objects\": [\n  {\"name\": \"A\"}" + std::string(1, '\0') + "]}",
+       {"a NUL byte", "line 2, column 16"}},
+      {"integer beyond its type", sampler(R"("count": 2147483648)"),
+       {"/count", "expected an integer from -2147483648 to 2147483647", "2147483648"}},
+      {"negative for an unsigned", sampler(R"("serial": -1)"), {"/serial", "an integer from 0 to 65535"}},
+      {"finite double beyond float", sampler(R"("speed": 1e300)"), {"/speed", "expected a number from", "1e+300"}},
+      {"list element beyond float", sampler(R"("weights": [1, -1e39])"), {"/weights/1", "expected a number from"}},
+      {"count above its bound", sampler(R"("lives": 10)"), {"/lives", "expected an integer from 0 to 9", "10"}},
+      {"count below its bound", sampler(R"("lives": -1)"), {"/lives", "expected an integer from 0 to 9"}},
+      {"fraction above its bound", sampler(R"("share": 1.5)"), {"/share", "expected a number from 0 to 1"}},
       {"number too large", sampler(R"("speed": 1e400)"), {"malformed JSON", "1e400"}},
       {"repeated key", SceneWith(R"({"name": "A", "name": "B"})"), {"/objects/1", "\"name\" appears twice"}},
       {"objects nested too deeply", SceneWith(NestedObjects(64)), {"nested deeper than 64 levels"}},
@@ -138,6 +151,21 @@ TEST_F(LoadRefusalTest, ObjectsAtTheDepthLimitLoad) {
   WriteBad(SceneWith(NestedObjects(63)));
   EXPECT_TRUE(SceneManager::LoadScene("Bad")) << (errors.empty() ? "" : errors[0]);
   EXPECT_NE(Scene::Find("Early"), nullptr);
+}
+
+TEST_F(LoadRefusalTest, NumbersAtTheEndsOfTheirRangesLoadAndCopy) {
+  WriteBad(SceneWith(R"({"name": "A", "components": [{"type": "DataSampler", "count": -2147483648,
+      "serial": 65535, "lives": 9, "share": 1, "speed": 3.4028234e38, "weights": [-3.4028234e38]}]})"));
+  ASSERT_TRUE(SceneManager::LoadScene("Bad")) << (errors.empty() ? "" : errors[0]);
+  const GameObject* loaded = Scene::Find("A");
+  ASSERT_NE(loaded, nullptr);
+  const auto& copy = *Instantiate(*loaded).GetComponent<DataSampler>();
+  EXPECT_EQ(copy.count, -2147483648);
+  EXPECT_EQ(copy.serial, 65535);
+  EXPECT_EQ(copy.lives, 9);
+  EXPECT_EQ(copy.share, 1.0f);
+  EXPECT_TRUE(std::isfinite(copy.speed));
+  EXPECT_TRUE(std::isfinite(copy.weights.at(0)));
 }
 
 TEST_F(LoadRefusalTest, RefusedAsyncLoadCompletesFailedAndKeepsTheScene) {

@@ -2,6 +2,7 @@
 
 #include "DataTestSupport.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/data/SceneFile.hpp"
 
 using namespace engine;
 using namespace data_test;
@@ -161,6 +162,9 @@ TEST_F(SceneManagerTest, MissingOrBrokenCatalogueIsRefused) {
       {R"({"scenes": ["../A"]})", "/scenes/0"},
       {R"({"scenes": [], "extra": 1})", "unknown key \"extra\""},
       {R"({"scenes": "A"})", R"({"scenes": ["Name", ...]})"},
+      {R"({"scenes": []})", "the catalogue is empty"},
+      {std::string(scene_file::kMaxFileBytes, ' ') + R"({"scenes": ["A"]})", "over the size limit of 16 MiB"},
+      {std::string("{\"scenes\": [\"A\0\"]}", 16), "a NUL byte"},
   };
   for (const auto& [text, words] : cases) {
     SCOPED_TRACE(text);

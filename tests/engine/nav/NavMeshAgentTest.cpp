@@ -253,3 +253,32 @@ TEST_F(NavTest, CrowdGrowsForAgentsAddedLater) {
     EXPECT_LT(Flat(a->transform().position(), a->destination()), 0.5f) << "within its radius";
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+TEST_F(NavTest, ObstacleIsCarvedAgainWhenItOrItsParentMovesOrItsShapeChanges) {
+  struct Edit {
+    const char* name;
+    void (*apply)(GameObject& pen, NavObstacle& wall);
+  };
+  const Edit edits[] = {
+      {"parent moved", [](GameObject& pen, NavObstacle&) { pen.transform().SetPosition({40, 0, 0}); }},
+      {"parent scaled", [](GameObject& pen, NavObstacle&) { pen.transform().SetLocalScale(glm::vec3(0.1f)); }},
+      {"turned", [](GameObject&, NavObstacle& w) { w.transform().SetEulerAngles({0, 90, 0}); }},
+      {"resized", [](GameObject&, NavObstacle& w) { w.size = glm::vec3(2, 1, 1); }},
+      {"centre moved", [](GameObject&, NavObstacle& w) { w.center = glm::vec3(30, 0, 0); }},
+      {"made a cylinder", [](GameObject&, NavObstacle& w) { w.shape = NavObstacleShape::Cylinder; }},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    Application::Reset();
+    Ground(100.0f);
+    GameObject& pen = GameObject::Create("Pen");
+    GameObject& wall = Wall({0, 0, 0}, {30, 1});
+    wall.transform().SetParent(&pen.transform());
+    Application::Advance(0.5f, kStep);
+    ASSERT_GT(PathLength({0, 0, -20}, {0, 0, 20}), 50.0f) << "round the wall's end";
+    e.apply(pen, *wall.GetComponent<NavObstacle>());
+    Application::Step(kStep);
+    EXPECT_LT(PathLength({0, 0, -20}, {0, 0, 20}), 45.0f) << "the wall no longer stands across the way";
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}

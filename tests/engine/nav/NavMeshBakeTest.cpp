@@ -94,12 +94,22 @@ TEST_F(NavTest, SceneFilesAuthorTheNavComponents) {
   ASSERT_NE(park, nullptr) << errors.front();
   GameObject& live = Instantiate(*park);
   const auto* agent = live.GetComponentInChildren<NavMeshAgent>();
+  const NavMeshAgent* keeper = nullptr;
+  for (const NavMeshAgent* a : live.GetComponentsInChildren<NavMeshAgent>())
+    if (a->name() == "Keeper") keeper = a;
   const auto* obstacle = live.GetComponentInChildren<NavObstacle>();
   const auto* ground = live.GetComponentInChildren<NavWalkable>();
-  ASSERT_TRUE(agent && obstacle && ground);
+  ASSERT_TRUE(agent && keeper && obstacle && ground);
   EXPECT_FLOAT_EQ(agent->speed, 5.0f);
   EXPECT_FLOAT_EQ(agent->stoppingDistance, 1.5f);
   EXPECT_FLOAT_EQ(agent->radius, 0.4f);
+  // Left out of the file, the steering settings keep their defaults.
+  EXPECT_EQ(agent->obstacleAvoidanceType, ObstacleAvoidanceType::Medium);
+  EXPECT_EQ(agent->avoidancePriority, 50);
+  EXPECT_TRUE(agent->autoBraking && agent->updatePosition && agent->updateRotation);
+  EXPECT_EQ(keeper->obstacleAvoidanceType, ObstacleAvoidanceType::High);
+  EXPECT_EQ(keeper->avoidancePriority, 10);
+  EXPECT_FALSE(keeper->autoBraking || keeper->updatePosition || keeper->updateRotation);
   EXPECT_EQ(obstacle->shape, NavObstacleShape::Cylinder);
   EXPECT_FLOAT_EQ(obstacle->radius, 2.0f);
   EXPECT_EQ(ground->size, glm::vec2(30, 20));

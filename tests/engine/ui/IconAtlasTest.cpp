@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/Application.hpp"
+#include "engine/data/DataFolder.hpp"
 #include "engine/ui/IconAtlas.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TempDir.hpp"
@@ -48,6 +50,20 @@ protected:
   testing_support::TempDir dir_{"menagerie-icons"};
 };
 
+// The game's atlas is drawn from the data folder found at run time: a copied game shows the
+// icons of its own Src/.
+TEST_F(IconFileTest, TheGamesIconsComeFromTheDataFolderInUse) {
+  std::filesystem::create_directories(dir_.Path() / "Resources" / "UI");
+  std::ofstream(dir_.Path() / "Resources" / "UI" / "Icons.json")
+      << R"({"icons": {"onlyInTheCopy": [{"shape": "circle", "at": [50, 50], "radius": 20, "color": "#FF0000"}]}})";
+  engine::DataFolder::SetRoot(dir_.Path());
+  EXPECT_TRUE(IconAtlas::Get().Has("onlyInTheCopy"));
+  EXPECT_FALSE(IconAtlas::Get().Has("close"));
+  engine::Application::Reset();
+  EXPECT_TRUE(IconAtlas::Get().Has("close")) << "the source tree's icons once the folder is back";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(IconFileTest, BadShapesAreNamedAndLeftOut) {
   struct Case {
     const char* name;
@@ -59,7 +75,7 @@ TEST_F(IconFileTest, BadShapesAreNamedAndLeftOut) {
       {"bad colour", R"({"shape": "circle", "at": [50, 50], "radius": 10, "color": "red"})", "\"color\" as"},
       {"missing radius", R"({"shape": "circle", "at": [50, 50], "color": "#FFFFFF"})", "\"radius\" as a number"},
       {"short polygon", R"({"shape": "polygon", "points": [[0, 0], [1, 1]], "color": "#FFFFFF"})",
-       "at least 3"},
+       "3 to 64"},
       {"not an object", R"(42)", "an object with \"shape\""},
   };
   for (const Case& c : cases) {

@@ -106,6 +106,7 @@ TEST_F(ResourcesManagerTest, AuthoredCountsOutOfRangeAreReportedAndBroughtIntoRa
   };
   const Case cases[] = {
       {"no maps", 0, 0, 1, 0, "numberMaps"},
+      {"more maps than memory", 2147483647, 0, ResourcesManager::MAX_MAPS, 0, "numberMaps"},
       {"ignores every map", 5, 5, 5, 4, "ignoreFirstMapRandom"},
       {"negative ignore", 5, -1, 5, 0, "ignoreFirstMapRandom"},
   };
@@ -117,6 +118,22 @@ TEST_F(ResourcesManagerTest, AuthoredCountsOutOfRangeAreReportedAndBroughtIntoRa
     EXPECT_EQ(loader.ignoreFirstMapRandom, c.expectIgnore);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
+  }
+}
+
+// A file asking for more maps than there can be is refused as it is read, before anything sizes
+// a list by it.
+TEST_F(ResourcesManagerTest, AFileAskingForTooManyMapsIsRefusedWithFileAndKey) {
+  for (const char* count : {"2147483647", "1001", "0"}) {
+    SCOPED_TRACE(count);
+    errors.clear();
+    const std::string path = std::string("Loaders/Maps") + count;
+    WriteResource(path, std::string(R"({"name": "Loader", "components": [{"type": "ResourcesManager", "numberMaps": )") +
+                            count + "}]}");
+    EXPECT_EQ(engine::Resources::Load(path), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    for (const std::string& named : {path + ".json", std::string("/components/0/numberMaps"), std::string(count)})
+      EXPECT_NE(errors[0].find(named), std::string::npos) << errors[0];
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/SceneAdditiveManager.hpp"
@@ -24,9 +25,9 @@ namespace {
 
 constexpr float kFrame = 0.05f;
 
-/// Five scenes (build indices 0 to 3, then the hub "TransiZone"), each with its save store,
-/// its switcher and a loading screen: a top canvas faded by its group, with one full-screen
-/// image.
+/// Six scenes: build indices 0 to 3 (the maps), the hub "TransiZone" and an empty "Gallery". All
+/// but the gallery have their save store, their switcher and a loading screen: a top canvas faded
+/// by its group, with one full-screen image.
 class SceneSwitchTest : public testing_support::GameTest {
 protected:
   void SetUp() override {
@@ -42,22 +43,29 @@ protected:
   KLManager* publisher = nullptr;
 };
 
+constexpr int kNothingSaved = -1;
+
 struct RestoreCase {
   const char* name;
   const char* sample;
-  int saved;  ///< -1: nothing saved yet
+  int saved;
   const char* opened;
   const char* expected;
+  /// The save names no map scene of the build: one line says it is ignored.
+  bool ignored = false;
 };
 
 const RestoreCase kRestoreCases[] = {
-    {"FreshInstallStaysInSceneZero", "Control", -1, "Zero", "Zero"},
-    {"FreshInstallInTheReducedSampleGoesToSceneThree", "ReduceOfThreeEnclosurePerZone", -1, "Zero", "Three"},
+    {"FreshInstallStaysInSceneZero", "Control", kNothingSaved, "Zero", "Zero"},
+    {"FreshInstallInTheReducedSampleGoesToSceneThree", "ReduceOfThreeEnclosurePerZone", kNothingSaved, "Zero",
+     "Three"},
     {"SavedSceneTwoIsLoaded", "Control", 2, "Zero", "Two"},
     {"SavedSceneIsTheOpenOne", "Control", 1, "One", "One"},
     {"HubLoadsNothing", "Control", 2, "TransiZone", "TransiZone"},
-    {"SavedSceneNotInTheBuildLeavesTheOpenOne", "Control", 9, "Zero", "Zero"},
-    {"SavedHubIsNoMapAndLeavesTheOpenOne", "Control", 4, "Zero", "Zero"},
+    {"SavedSceneNotInTheBuildLeavesTheOpenOne", "Control", 9, "Zero", "Zero", true},
+    {"SavedNegativeIndexLeavesTheOpenOne", "Control", -5, "Zero", "Zero", true},
+    {"SavedHubIsNoMapAndLeavesTheOpenOne", "Control", 4, "Zero", "Zero", true},
+    {"SavedGalleryIsNoMapAndLeavesTheOpenOne", "Control", 5, "Zero", "Zero", true},
 };
 
 class StartUpRestore : public SceneSwitchTest, public ::testing::WithParamInterface<RestoreCase> {};
@@ -67,7 +75,7 @@ class StartUpRestore : public SceneSwitchTest, public ::testing::WithParamInterf
 TEST_P(StartUpRestore, OnTheFirstFrame) {
   const RestoreCase& c = GetParam();
   publisher->abTestingManager().SetSample(c.sample);
-  if (c.saved >= 0) Store().SetInt("MAP_ACTUAL1", c.saved);
+  if (c.saved != kNothingSaved) Store().SetInt("MAP_ACTUAL1", c.saved);
   ASSERT_TRUE(SceneManager::LoadScene(c.opened));
   Frame();
   EXPECT_EQ(ActiveScene(), c.expected) << "loaded at once, without a loading screen";
@@ -75,6 +83,10 @@ TEST_P(StartUpRestore, OnTheFirstFrame) {
   engine::Application::Advance(0.5f, kFrame);
   EXPECT_EQ(ActiveScene(), c.expected) << "the restored scene stays";
   EXPECT_TRUE(errors.empty()) << errors.front();
+  const auto said = std::count_if(logs.begin(), logs.end(), [](const std::string& line) {
+    return line.find("is not a map scene") != std::string::npos;
+  });
+  EXPECT_EQ(said, c.ignored ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, StartUpRestore, ::testing::ValuesIn(kRestoreCases),

@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/data/DataFolder.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -180,7 +181,9 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
       {"unknown key", R"({"interstitialInterval": 5})", "/interstitialInterval: expected no such key"},
       {"samples not names", R"({"abSamples": ["A", 3]})", "/abSamples: expected an array of non-empty names"},
       {"effect clip not a name", R"({"effectClips": {"Win": ""}})", "/effectClips: expected an object of effect"},
-      {"malformed", R"({"interstitialEnabled": tru)", "well-formed JSON object"},
+      {"malformed", R"({"interstitialEnabled": tru)", "malformed JSON"},
+      {"finite only as a double", R"({"adCountdownSeconds": 1e300})", "/adCountdownSeconds: expected"},
+      {"beyond a day", R"({"interstitialIntervalSeconds": 86401})", "/interstitialIntervalSeconds: expected"},
   };
   std::filesystem::create_directories(dataDir);
   const auto file = dataDir / "publisher.json";
@@ -200,6 +203,20 @@ TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+// A copied game carries its own Src/: the root reads the configuration there, not in the tree
+// the game was built from.
+TEST_F(KLManagerTest, ConfigurationComesFromTheDataFolderFoundAtRunTime) {
+  const std::filesystem::path copy = dataDir / "Src";
+  std::filesystem::create_directories(copy / "Config");
+  std::ofstream(copy / "Config" / "publisher.json") << R"({"interstitialIntervalSeconds": 7, "abSamples": ["Copy"]})";
+  engine::DataFolder::SetRoot(copy);
+  auto& manager = engine::GameObject::Create("KLManager").AddComponent<KLManager>();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_FLOAT_EQ(manager.config().interstitialIntervalSeconds, 7.0f);
+  EXPECT_EQ(manager.config().abSamples, std::vector<std::string>{"Copy"});
+  EXPECT_EQ(PublisherConfig::DefaultFile(), copy / "Config" / "publisher.json");
+}
+
 TEST_F(KLManagerTest, ConfigFileOutsideTheDataFolderIsRefused) {
   auto& object = engine::GameObject::Create("KLManager");
   object.SetActive(false);
@@ -207,5 +224,5 @@ TEST_F(KLManagerTest, ConfigFileOutsideTheDataFolderIsRefused) {
   manager.configFile = "../../etc/publisher.json";
   object.SetActive(true);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("expected a path inside Src/"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("expected a path inside the game data folder"), std::string::npos) << errors[0];
 }

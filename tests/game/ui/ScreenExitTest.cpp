@@ -131,7 +131,7 @@ TEST_F(HomeScreen, SettingsButtonOpensTheSettingsPanelWithoutLeaving) {
   EXPECT_EQ(s.game->state(), States::Home);
 }
 
-TEST_F(HomeScreen, ChecksTheNetworkAtTheEndOfEachFrameExceptUnderAnAd) {
+TEST_F(HomeScreen, ChecksTheNetworkFromTheFirstFrameExceptUnderAnAd) {
   KLManager& publisher = PublisherWithAdsDue(2.0f);
   int probes = 0;
   publisher.noInternetManager().SetProbe([&probes] {
@@ -151,6 +151,26 @@ TEST_F(HomeScreen, ChecksTheNetworkAtTheEndOfEachFrameExceptUnderAnAd) {
   home.Hide();
   engine::Application::Advance(2.0f);
   EXPECT_EQ(probes, before) << "nor while the home screen is hidden";
+}
+
+// The check asks the system for its network interfaces: once a second is enough to notice a
+// change, and a frame's worth of checks would cost more than the frame.
+TEST_F(HomeScreen, ChecksTheNetworkAtMostOnceASecond) {
+  KLManager& publisher = PublisherWithoutAds();
+  int probes = 0;
+  bool online = false;
+  publisher.noInternetManager().SetProbe([&] {
+    ++probes;
+    return online;
+  });
+  ui_game_test::Show<MenuHome>("UI/MenuHome");
+  engine::Application::Advance(10.0f);
+  EXPECT_GE(probes, 10);
+  EXPECT_LE(probes, 11);
+  EXPECT_TRUE(publisher.noInternetManager().isOverlayShown());
+  online = true;
+  engine::Application::Advance(1.05f);
+  EXPECT_FALSE(publisher.noInternetManager().isOverlayShown()) << "the network's return is seen within a second";
 }
 
 class ControllerCash : public ui_game_test::UiGameTest {};

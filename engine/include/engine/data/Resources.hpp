@@ -43,7 +43,7 @@ public:
   static std::optional<std::string> LoadText(std::string_view path);
 
   /// Points the resources folder elsewhere (tests) until Application::Reset restores the default,
-  /// MENAGERIE_SRC_DIR/Resources. Templates loaded before stay valid.
+  /// the data folder's Resources/ (DataFolder.hpp). Templates loaded before stay valid.
   static void SetRoot(std::filesystem::path folder);
   static std::filesystem::path root();
 };

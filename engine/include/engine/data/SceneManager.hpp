@@ -91,7 +91,7 @@ public:
   static Event<Scene&>& sceneLoaded();
 
   /// Points the scenes folder elsewhere (tests) until Application::Reset restores the default,
-  /// MENAGERIE_SRC_DIR/Scenes.
+  /// the data folder's Scenes/ (DataFolder.hpp).
   static void SetRoot(std::filesystem::path folder);
   static std::filesystem::path root();
 };

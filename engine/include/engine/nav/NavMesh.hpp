@@ -35,6 +35,11 @@ public:
   /// start and end included. False, with `corners` empty, when either end is off the navmesh;
   /// a path that cannot reach `to` ends at the nearest reachable point.
   static bool CalculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& corners);
+  /// Threads the agents' step may use, the calling one included: 1 to 4, or 0 (the default) for
+  /// one per core beyond the first, up to 4. Agents move the same whatever the number; the
+  /// setting holds until Application::Reset.
+  static void SetWorkerThreads(int threads);
+  static int workerThreads();
   /// The Detour mesh, for direct Detour queries and crowds of one's own (tools, benchmarks); not
   /// to be changed. Owned by the navigation module; valid until the next bake or
   /// Application::Reset; null while empty.

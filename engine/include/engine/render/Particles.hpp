@@ -37,6 +37,10 @@ struct EnumNames<ParticleShape> {
 /// object when destroyWhenDone, or else waits for Play. Randomness comes from engine Random.
 class ParticleEffect : public Renderable {
 public:
+  /// Most particles one effect has in the air; a typo in an authored count must not stall the
+  /// frame, and no effect needs more.
+  static constexpr int kMaxParticles = 4096;
+
   ParticleShape shape = ParticleShape::Quad;
   /// For ParticleShape::Model: a ModelLibrary name, drawn at rest (one error if unknown).
   std::string model;
@@ -131,7 +135,7 @@ public:
 
   static void Fields(FieldList& f) {
     ParticleEffect::Fields(f);
-    f("count", &ParticleBurst::count)("delay", &ParticleBurst::delay);
+    f("count", &ParticleBurst::count, {0, kMaxParticles})("delay", &ParticleBurst::delay);
   }
 
 protected:

@@ -76,8 +76,8 @@ public:
   const std::vector<SpriteBatch>& lastSpriteBatches() const;
 
   /// Writes the last rendered frame as a PNG (call after EndFrame, before swapping buffers).
-  /// Returns false, with a log line, when headless, before any frame, or when the file cannot
-  /// be written.
+  /// Returns false, with a log line, when headless, before any frame, when `png` names anything
+  /// but a regular file (a link, a device, a FIFO, a folder), or when the file cannot be written.
   bool Screenshot(const std::filesystem::path& png);
 
 private:

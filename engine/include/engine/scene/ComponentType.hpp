@@ -17,6 +17,8 @@ class Component;
 class Object;
 class GameObject;
 class FieldLoadContext;
+template <class M>
+struct FieldRange;
 
 /// Maps objects of a template tree to their copies while a template is instantiated, so that
 /// references inside the template point into the copy.
@@ -67,6 +69,10 @@ public:
   explicit FieldList(ComponentType& type) : type_(type) {}
   template <class C, class M>
   FieldList& operator()(const char* name, M C::*member);
+  /// A numeric field whose authored value must lie in `range` (FieldTraits.hpp), like a count
+  /// that sizes what the component allocates; a file with a value outside it is refused.
+  template <class C, class M>
+  FieldList& operator()(const char* name, M C::*member, std::type_identity_t<FieldRange<M>> range);
 
 private:
   ComponentType& type_;

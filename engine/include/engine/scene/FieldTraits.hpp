@@ -2,7 +2,12 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,19 +60,63 @@ concept Field = requires(M& m, const M& c, const nlohmann::json& j, FieldLoadCon
   FieldTraits<M>::Load(m, j, ctx);
 };
 
+/// Both ends of what a numeric field accepts, included. A field listed without one accepts
+/// whatever its type holds: any integer that fits, or any number finite in its floating type.
+template <class M>
+struct FieldRange {
+  M min = std::numeric_limits<M>::lowest();
+  M max = std::numeric_limits<M>::max();
+
+  bool Contains(M value) const { return value >= min && value <= max; }
+  /// "an integer from 1 to 64", "a number from 0 to 4096".
+  std::string Expected() const {
+    return fmt::format("{} from {} to {}", std::is_integral_v<M> ? "an integer" : "a number", min, max);
+  }
+};
+
+namespace detail {
+
+/// The JSON number as an M when it is of M's kind and within `range`; nothing otherwise. Read
+/// through 64-bit values first so that a number too large for M is refused, never wrapped, and a
+/// double beyond float's range never becomes an infinite float.
+template <class M>
+std::optional<M> ReadNumber(const nlohmann::json& j, const FieldRange<M>& range) {
+  if constexpr (std::is_integral_v<M>) {
+    if (!j.is_number_integer()) return std::nullopt;
+    if (j.is_number_unsigned()) {
+      const auto wide = j.get<std::uint64_t>();
+      if (wide > static_cast<std::uint64_t>(std::numeric_limits<M>::max())) return std::nullopt;
+    } else {
+      const auto wide = j.get<std::int64_t>();
+      if (wide < static_cast<std::int64_t>(std::numeric_limits<M>::lowest()) ||
+          (wide > 0 && static_cast<std::uint64_t>(wide) > static_cast<std::uint64_t>(std::numeric_limits<M>::max())))
+        return std::nullopt;
+    }
+    const M value = j.get<M>();
+    if (!range.Contains(value)) return std::nullopt;
+    return value;
+  } else {
+    if (!j.is_number()) return std::nullopt;
+    const double wide = j.get<double>();
+    if (!(wide >= static_cast<double>(range.min) && wide <= static_cast<double>(range.max))) return std::nullopt;
+    return static_cast<M>(wide);
+  }
+}
+
+}  // namespace detail
+
 template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
   static void Copy(M& dst, const M& src, const CopyContext&) { dst = src; }
-  static void Load(M& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+  static void Load(M& dst, const nlohmann::json& j, FieldLoadContext& ctx) { Load(dst, j, ctx, FieldRange<M>{}); }
+  static void Load(M& dst, const nlohmann::json& j, FieldLoadContext& ctx, const FieldRange<M>& range) {
     if constexpr (std::is_same_v<M, bool>) {
       if (!j.is_boolean()) return ctx.Fail("a boolean");
       dst = j.get<bool>();
-    } else if constexpr (std::is_integral_v<M>) {
-      if (!j.is_number_integer()) return ctx.Fail("an integer");
-      dst = j.get<M>();
+    } else if (const std::optional<M> value = detail::ReadNumber(j, range)) {
+      dst = *value;
     } else {
-      if (!j.is_number()) return ctx.Fail("a number");
-      dst = j.get<M>();
+      ctx.Fail(range.Expected());
     }
   }
 };
@@ -145,6 +194,21 @@ struct FieldTraits<std::vector<M>> {
     }
   }
 };
+
+template <class C, class M>
+FieldList& FieldList::operator()(const char* name, M C::*member, std::type_identity_t<FieldRange<M>> range) {
+  static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "only numbers have a range");
+  FieldInfo info;
+  info.name = name;
+  info.copy = [member](Component& dst, const Component& src, const CopyContext&) {
+    static_cast<C&>(dst).*member = static_cast<const C&>(src).*member;
+  };
+  info.load = [member, range](Component& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
+    FieldTraits<M>::Load(static_cast<C&>(dst).*member, j, ctx, range);
+  };
+  type_.fields.push_back(std::move(info));
+  return *this;
+}
 
 template <class C, class M>
 FieldList& FieldList::operator()(const char* name, M C::*member) {

@@ -22,18 +22,22 @@ namespace engine {
 /// width, degrees [from, to], clockwise from the top), rect (at = top-left, size, optional
 /// radius), line (from, to, width; round ends), polygon (points). Colours are "#RRGGBB" or
 /// "#RRGGBBAA". A bad shape is logged with the file and JSON path and left out; the rest of the
-/// icon still draws.
+/// icon still draws. A file may hold kMaxIcons icons of kMaxShapesPerIcon shapes each, so a
+/// damaged file cannot ask for an atlas larger than memory.
 class IconAtlas {
 public:
   static constexpr int kCellSize = 128;
   static constexpr int kColumns = 8;
+  static constexpr std::size_t kMaxIcons = 256;
+  static constexpr std::size_t kMaxShapesPerIcon = 64;
 
-  /// Reads and rasterises the icons in `file`. A file that cannot be read or parsed logs one
-  /// error and gives an empty atlas (one transparent cell).
+  /// Reads and rasterises the icons in `file`. A file that cannot be read, is refused as a data
+  /// file (see ReadJsonFile) or holds too many icons logs one error and gives an empty atlas (one
+  /// transparent cell).
   explicit IconAtlas(const std::filesystem::path& file);
 
-  /// The engine's icons, Src/Resources/UI/Icons.json, built on first use and kept until the end
-  /// of the program.
+  /// The game's icons, UI/Icons.json in the current resources folder (Resources::root()), built
+  /// on first use of that folder and kept until the end of the program.
   static const IconAtlas& Get();
 
   bool Has(std::string_view name) const { return uv_.find(name) != uv_.end(); }

@@ -7,9 +7,11 @@
 
 namespace engine {
 
-/// Reads a JSON file for the scene loaders: refuses files larger than scene_file::kMaxFileBytes,
-/// malformed JSON (with nlohmann's line and column), nesting deeper than scene_file::kMaxJsonDepth
-/// and repeated keys. On failure `error` says what was wrong and where (without the file name).
+/// Reads a data file of the game (scenes, templates, catalogue, configuration): refuses a file
+/// that is not a regular file, is larger than scene_file::kMaxFileBytes or empty, holds a NUL byte
+/// (with its line and column), malformed JSON (with nlohmann's line and column), nesting deeper
+/// than scene_file::kMaxJsonDepth and repeated keys. On failure `error` says what was wrong and
+/// where (without the file name).
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 

@@ -1,0 +1,754 @@
+#include "nav/CrowdSim.hpp"
+
+#include <DetourCommon.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPathResult = 256;
+constexpr int kQueryNodes = 512;
+constexpr int kPathQueueNodes = 4096;
+constexpr int kPathQueueIterations = 100;
+// Agents handed to the path queue per step.
+constexpr int kPathRequestsPerStep = 8;
+constexpr int kQuickSearchIterations = 20;
+constexpr int kQuickPathPolys = 32;
+constexpr int kCheckLookAhead = 10;
+constexpr float kReplanDelay = 1.0f;
+constexpr float kTopologyInterval = 0.5f;
+constexpr int kCollisionIterations = 4;
+constexpr float kCollisionResolveFactor = 0.7f;
+// The grid never has more cells than this many per walking agent (a park spread wide gets
+// coarser cells).
+constexpr int kCellsPerAgent = 4;
+
+std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
+
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+  if (!ag.ncorners) return range;
+  if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
+    return dtMin(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+  return range;
+}
+
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  const float* p0 = &ag.cornerVerts[0];
+  const float* p1 = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+  float dir0[3], dir1[3];
+  dtVsub(dir0, p0, ag.npos);
+  dtVsub(dir1, p1, ag.npos);
+  dir0[1] = dir1[1] = 0;
+  const float len0 = dtVlen(dir0);
+  const float len1 = dtVlen(dir1);
+  if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+  dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+  dir[1] = 0;
+  dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+  dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+  if (!ag.ncorners) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+bool Planning(const dtCrowdAgent& ag) {
+  return ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+         ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+}  // namespace
+
+CrowdSim::CrowdSim() = default;
+
+CrowdSim::~CrowdSim() {
+  for (Scratch& s : scratch_) {
+    dtFreeNavMeshQuery(s.query);
+    dtFreeObstacleAvoidanceQuery(s.avoidance);
+  }
+}
+
+bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
+  maxAgents_ = maxAgents;
+  dtVset(halfExtents_, maxAgentRadius * 2.0f, maxAgentRadius * 1.5f, maxAgentRadius * 2.0f);
+  cellSize_ = std::max(0.1f, maxAgentRadius * 2.0f);
+  for (dtObstacleAvoidanceParams& p : avoidanceParams_) {
+    p.velBias = 0.4f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 5;
+  }
+  scratch_.resize(NavWorkers::kMaxWorkers);
+  for (Scratch& s : scratch_) {
+    s.query = dtAllocNavMeshQuery();
+    s.avoidance = dtAllocObstacleAvoidanceQuery();
+    if (!s.query || dtStatusFailed(s.query->init(nav, kQueryNodes)) || !s.avoidance ||
+        !s.avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
+      return false;
+  }
+  if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
+  agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(maxAgents));
+  for (int i = 0; i < maxAgents; ++i) {
+    dtCrowdAgent& ag = At(i);
+    ag.active = false;
+    if (!ag.corridor.init(kMaxPathResult)) return false;
+  }
+  pathResult_.resize(kMaxPathResult);
+  active_.reserve(static_cast<std::size_t>(maxAgents));
+  walking_.reserve(static_cast<std::size_t>(maxAgents));
+  sorted_.reserve(static_cast<std::size_t>(maxAgents));
+  cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
+  cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
+  return true;
+}
+
+const dtObstacleAvoidanceParams* CrowdSim::getObstacleAvoidanceParams(int i) const {
+  return i >= 0 && i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS ? &avoidanceParams_[i] : nullptr;
+}
+
+void CrowdSim::setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params) {
+  if (i >= 0 && i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS) avoidanceParams_[i] = *params;
+}
+
+int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
+  int idx = -1;
+  for (int i = 0; i < maxAgents_; ++i)
+    if (!At(i).active) {
+      idx = i;
+      break;
+    }
+  if (idx < 0) return -1;
+  dtCrowdAgent& ag = At(idx);
+  updateAgentParameters(idx, params);
+  float nearest[3];
+  dtPolyRef ref = 0;
+  dtVcopy(nearest, pos);
+  const dtStatus found =
+      scratch_[0].query->findNearestPoly(pos, halfExtents_, &filter_, &ref, nearest);
+  if (dtStatusFailed(found)) {
+    dtVcopy(nearest, pos);
+    ref = 0;
+  }
+  ag.corridor.reset(ref, nearest);
+  ag.boundary.reset();
+  ag.partial = false;
+  ag.topologyOptTime = 0;
+  ag.targetReplanTime = 0;
+  ag.nneis = 0;
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.disp, 0, 0, 0);
+  dtVcopy(ag.npos, nearest);
+  ag.desiredSpeed = 0;
+  ag.ncorners = 0;
+  ag.state = ref ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  ag.targetRef = 0;
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.active = true;
+  return idx;
+}
+
+void CrowdSim::removeAgent(int idx) {
+  if (idx >= 0 && idx < maxAgents_) At(idx).active = false;
+}
+
+void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
+  if (idx >= 0 && idx < maxAgents_) At(idx).params = *params;
+}
+
+bool CrowdSim::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
+  if (idx < 0 || idx >= maxAgents_ || !ref) return false;
+  dtCrowdAgent& ag = At(idx);
+  ag.targetRef = ref;
+  dtVcopy(ag.targetPos, pos);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+  return true;
+}
+
+bool CrowdSim::resetMoveTarget(int idx) {
+  if (idx < 0 || idx >= maxAgents_) return false;
+  dtCrowdAgent& ag = At(idx);
+  ag.targetRef = 0;
+  dtVset(ag.targetPos, 0, 0, 0);
+  dtVset(ag.dvel, 0, 0, 0);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  ag.targetReplan = false;
+  ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  return true;
+}
+
+template <typename Phase>
+void CrowdSim::ForWalking(Phase phase) {
+  auto body = [&](int begin, int end, int worker) {
+    Scratch& s = scratch_[static_cast<std::size_t>(worker)];
+    for (int i = begin; i < end; ++i) {
+      const int idx = walking_[static_cast<std::size_t>(i)];
+      phase(At(idx), idx, s);
+    }
+  };
+  workers_->For(static_cast<int>(walking_.size()), body);
+}
+
+void CrowdSim::CheckPaths(float dt) {
+  dtNavMeshQuery* query = scratch_[0].query;
+  for (const int idx : active_) {
+    dtCrowdAgent& ag = At(idx);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+    ag.targetReplanTime += dt;
+    bool replan = false;
+    // The polygon under the agent went (an obstacle carved it away): find the nearest.
+    dtPolyRef agentRef = ag.corridor.getFirstPoly();
+    float agentPos[3];
+    dtVcopy(agentPos, ag.npos);
+    if (!query->isValidPolyRef(agentRef, &filter_)) {
+      float nearest[3];
+      dtVcopy(nearest, agentPos);
+      agentRef = 0;
+      query->findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
+      dtVcopy(agentPos, nearest);
+      if (!agentRef) {
+        ag.corridor.reset(0, agentPos);
+        ag.partial = false;
+        ag.boundary.reset();
+        ag.state = DT_CROWDAGENT_STATE_INVALID;
+        continue;
+      }
+      ag.corridor.fixPathStart(agentRef, agentPos);
+      ag.boundary.reset();
+      dtVcopy(ag.npos, agentPos);
+      replan = true;
+    }
+    if (!Planning(ag)) continue;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+        !query->isValidPolyRef(ag.targetRef, &filter_)) {
+      float nearest[3];
+      dtVcopy(nearest, ag.targetPos);
+      ag.targetRef = 0;
+      query->findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
+      dtVcopy(ag.targetPos, nearest);
+      replan = true;
+    }
+    if (!ag.targetRef) {
+      ag.corridor.reset(agentRef, agentPos);
+      ag.partial = false;
+      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    }
+    if (!ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+        ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
+      replan = true;
+    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
+      ag.targetPathqRef = DT_PATHQ_INVALID;
+      ag.targetReplan = true;
+      ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    }
+  }
+}
+
+void CrowdSim::PlanPaths() {
+  dtNavMeshQuery* query = scratch_[0].query;
+  // The longest-waiting first, in index order among equals.
+  auto oldest = [&](unsigned char state, std::vector<int>& out) {
+    out.clear();
+    for (const int idx : active_) {
+      const dtCrowdAgent& ag = At(idx);
+      if (ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == state) out.push_back(idx);
+    }
+    const auto byAge = [&](int a, int b) {
+      const float ta = At(a).targetReplanTime;
+      const float tb = At(b).targetReplanTime;
+      return ta != tb ? ta > tb : a < b;
+    };
+    const std::size_t n = std::min<std::size_t>(out.size(), kPathRequestsPerStep);
+    std::partial_sort(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), byAge);
+    out.resize(n);
+  };
+  // Every new request gets a quick search at once: a short way is walked from the next step.
+  for (const int idx : active_) {
+    dtCrowdAgent& ag = At(idx);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING ||
+        ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING)
+      continue;
+    const dtPolyRef* path = ag.corridor.getPath();
+    const int npath = ag.corridor.getPathCount();
+    dtPolyRef quick[kQuickPathPolys];
+    int count = 0;
+    float reqPos[3];
+    query->initSlicedFindPath(path[0], ag.targetRef, ag.npos, ag.targetPos, &filter_);
+    query->updateSlicedFindPath(kQuickSearchIterations, nullptr);
+    const dtStatus status =
+        ag.targetReplan
+            ? query->finalizeSlicedFindPathPartial(path, npath, quick, &count, kQuickPathPolys)
+            : query->finalizeSlicedFindPath(quick, &count, kQuickPathPolys);
+    if (!dtStatusFailed(status) && count > 0) {
+      if (quick[count - 1] != ag.targetRef) {
+        const dtStatus inside =
+            query->closestPointOnPoly(quick[count - 1], ag.targetPos, reqPos, nullptr);
+        if (dtStatusFailed(inside)) count = 0;
+      } else {
+        dtVcopy(reqPos, ag.targetPos);
+      }
+    } else {
+      count = 0;
+    }
+    if (!count) {
+      dtVcopy(reqPos, ag.npos);
+      quick[0] = path[0];
+      count = 1;
+    }
+    ag.corridor.setCorridor(reqPos, quick, count);
+    ag.boundary.reset();
+    ag.partial = false;
+    if (quick[count - 1] == ag.targetRef) {
+      ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+      ag.targetReplanTime = 0;
+    } else {
+      ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+    }
+  }
+  // Longer ways go to the path queue, the longest-waiting first, a few per step.
+  std::vector<int>& picked = sorted_;  // free until the grid is built
+  oldest(DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE, picked);
+  for (const int idx : picked) {
+    dtCrowdAgent& ag = At(idx);
+    ag.targetPathqRef = pathQueue_.request(ag.corridor.getLastPoly(), ag.targetRef,
+                                           ag.corridor.getTarget(), ag.targetPos, &filter_);
+    if (ag.targetPathqRef != DT_PATHQ_INVALID)
+      ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  }
+  pathQueue_.update(kPathQueueIterations);
+  for (const int idx : active_) {
+    dtCrowdAgent& ag = At(idx);
+    if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) MergeQueuedPath(ag);
+  }
+}
+
+void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
+  const dtStatus status = pathQueue_.getRequestStatus(ag.targetPathqRef);
+  if (dtStatusFailed(status)) {
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetState =
+        ag.targetRef ? DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE : DT_CROWDAGENT_TARGET_FAILED;
+    ag.targetReplanTime = 0;
+    return;
+  }
+  if (!dtStatusSucceed(status)) return;
+  const dtPolyRef* path = ag.corridor.getPath();
+  const int npath = ag.corridor.getPathCount();
+  float targetPos[3];
+  dtVcopy(targetPos, ag.targetPos);
+  dtPolyRef* res = pathResult_.data();
+  int nres = 0;
+  const dtStatus got = pathQueue_.getPathResult(ag.targetPathqRef, res, &nres, kMaxPathResult);
+  ag.targetPathqRef = DT_PATHQ_INVALID;
+  bool valid = !dtStatusFailed(got) && nres > 0;
+  ag.partial = dtStatusDetail(got, DT_PARTIAL_RESULT);
+  // The queue planned from where the corridor ended when it was asked: join the two there.
+  if (valid && path[npath - 1] != res[0]) valid = false;
+  if (valid) {
+    if (npath > 1) {
+      if ((npath - 1) + nres > kMaxPathResult) nres = kMaxPathResult - (npath - 1);
+      std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * Count(nres));
+      std::memcpy(res, path, sizeof(dtPolyRef) * Count(npath - 1));
+      nres += npath - 1;
+      // Remove trackbacks: A, B, A becomes A.
+      for (int j = 0; j < nres; ++j) {
+        if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
+          std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * Count(nres - (j + 1)));
+          nres -= 2;
+          j -= 2;
+        }
+      }
+    }
+    if (res[nres - 1] != ag.targetRef) {
+      float nearest[3];
+      const dtStatus inside =
+          scratch_[0].query->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr);
+      if (dtStatusSucceed(inside))
+        dtVcopy(targetPos, nearest);
+      else
+        valid = false;
+    }
+  }
+  if (valid) {
+    ag.corridor.setCorridor(targetPos, res, nres);
+    ag.boundary.reset();
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+  } else {
+    ag.targetState = DT_CROWDAGENT_TARGET_FAILED;
+  }
+  ag.targetReplanTime = 0;
+}
+
+void CrowdSim::OptimizeTopology(float dt) {
+  // The agent whose corridor went longest without it, one per step.
+  int best = -1;
+  for (const int idx : active_) {
+    dtCrowdAgent& ag = At(idx);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Planning(ag)) continue;
+    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime < kTopologyInterval) continue;
+    if (best < 0 || ag.topologyOptTime > At(best).topologyOptTime)
+      best = idx;
+  }
+  if (best < 0) return;
+  dtCrowdAgent& ag = At(best);
+  ag.corridor.optimizePathTopology(scratch_[0].query, &filter_);
+  ag.topologyOptTime = 0;
+}
+
+void CrowdSim::BuildGrid() {
+  // Walking agents sorted by cell (counting sort, index order within a cell): built once per
+  // step, then every agent's search reads it.
+  float lo[2] = {1e30f, 1e30f};
+  float hi[2] = {-1e30f, -1e30f};
+  for (const int idx : walking_) {
+    const float* p = At(idx).npos;
+    lo[0] = std::min(lo[0], p[0]);
+    lo[1] = std::min(lo[1], p[2]);
+    hi[0] = std::max(hi[0], p[0]);
+    hi[1] = std::max(hi[1], p[2]);
+  }
+  sorted_.clear();
+  if (walking_.empty()) {
+    gridW_ = gridH_ = 0;
+    return;
+  }
+  // Cells of half the widest search: a search covers five by five cells at most.
+  float widest = 0.0f;
+  for (const int idx : walking_)
+    widest = std::max(widest, At(idx).params.collisionQueryRange);
+  float size = std::max(cellSize_, widest * 0.5f);
+  const long maxCells = static_cast<long>(walking_.size()) * kCellsPerAgent + 16;
+  auto cells = [&](float s) {
+    const long w = static_cast<long>((hi[0] - lo[0]) / s) + 1;
+    return w * (static_cast<long>((hi[1] - lo[1]) / s) + 1);
+  };
+  while (cells(size) > maxCells) size *= 2.0f;
+  gridCell_ = size;
+  gridMin_[0] = lo[0];
+  gridMin_[1] = lo[1];
+  gridW_ = static_cast<int>((hi[0] - lo[0]) / size) + 1;
+  gridH_ = static_cast<int>((hi[1] - lo[1]) / size) + 1;
+  cellStart_.assign(static_cast<std::size_t>(gridW_ * gridH_ + 1), 0);
+  for (const int idx : walking_) {
+    const float* p = At(idx).npos;
+    const int cx = std::min(gridW_ - 1, static_cast<int>((p[0] - lo[0]) / size));
+    const int cz = std::min(gridH_ - 1, static_cast<int>((p[2] - lo[1]) / size));
+    const int cell = cz * gridW_ + cx;
+    cellOf_[static_cast<std::size_t>(idx)] = cell;
+    ++cellStart_[static_cast<std::size_t>(cell) + 1];
+  }
+  for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  sorted_.resize(walking_.size());
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (const int idx : walking_)
+    sorted_[static_cast<std::size_t>(fill_[static_cast<std::size_t>(CellOf(idx))]++)] = idx;
+  cellmates_.resize(sorted_.size());
+  for (std::size_t k = 0; k < sorted_.size(); ++k) {
+    const dtCrowdAgent& ag = At(sorted_[k]);
+    cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
+                     ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
+    slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
+  }
+}
+
+void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
+  ag.nneis = 0;
+  if (gridW_ == 0) return;
+  const float range = ag.params.collisionQueryRange;
+  const int self = static_cast<int>(&ag - agents_.get());
+  const int cx = static_cast<int>(std::floor((ag.npos[0] - gridMin_[0]) / gridCell_));
+  const int cz = static_cast<int>(std::floor((ag.npos[2] - gridMin_[1]) / gridCell_));
+  const int reach = static_cast<int>(std::ceil(range / gridCell_));
+  auto scan = [&](int x, int z) {
+    if (x < 0 || z < 0 || x >= gridW_ || z >= gridH_) return;
+    const int cell = z * gridW_ + x;
+    const int end = cellStart_[static_cast<std::size_t>(cell) + 1];
+    for (int k = cellStart_[static_cast<std::size_t>(cell)]; k < end; ++k) {
+      const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
+      const int other = nei.idx;
+      if (other == self) continue;
+      if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) continue;
+      const float dx = ag.npos[0] - nei.x;
+      const float dz = ag.npos[2] - nei.z;
+      const float distSqr = dx * dx + dz * dz;
+      if (distSqr > dtSqr(range)) continue;
+      // Kept sorted by distance, then index, so the order never depends on the scan.
+      int at = ag.nneis;
+      while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
+                        (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
+        --at;
+      if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) continue;
+      const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
+      for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
+      ag.neis[at].idx = other;
+      ag.neis[at].dist = distSqr;
+      ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
+  };
+  // Rings of cells outwards from the agent's own: once the nearest few are found and the next
+  // ring lies farther than all of them, the search is done, however dense the crowd.
+  for (int r = 0; r <= reach; ++r) {
+    const float ringNear = static_cast<float>(r - 1) * gridCell_;
+    if (r > 0 && ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS &&
+        dtSqr(ringNear) > ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist)
+      break;
+    if (r == 0) {
+      scan(cx, cz);
+      continue;
+    }
+    for (int x = cx - r; x <= cx + r; ++x) {
+      scan(x, cz - r);
+      scan(x, cz + r);
+    }
+    for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
+      scan(cx - r, z);
+      scan(cx + r, z);
+    }
+  }
+}
+
+void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
+  const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
+  // Only avoidance looks at the walls round the agent.
+  if (avoids) {
+    const float updateThr = ag.params.collisionQueryRange * 0.25f;
+    if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) ||
+        !ag.boundary.isValid(s.query, &filter_))
+      ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange,
+                         s.query, &filter_);
+  }
+  FindNeighbours(ag);
+  if (!Planning(ag)) {
+    ag.ncorners = 0;
+    return;
+  }
+  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                        DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
+  if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+    const float* target = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
+    ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, s.query, &filter_);
+  }
+  float dvel[3] = {0, 0, 0};
+  if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+    SmoothSteerDirection(ag, dvel);
+  else
+    StraightSteerDirection(ag, dvel);
+  const float slowDownRadius = ag.params.radius * 2.0f;
+  const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+  ag.desiredSpeed = ag.params.maxSpeed;
+  dtVscale(ag.dvel, dvel, ag.desiredSpeed * speedScale);
+}
+
+void CrowdSim::Separate(dtCrowdAgent& ag) const {
+  if (!Planning(ag) || !(ag.params.updateFlags & DT_CROWD_SEPARATION) ||
+      !(ag.params.separationWeight > 0))
+    return;
+  const float separationDist = ag.params.collisionQueryRange;
+  const float invSeparationDist = 1.0f / separationDist;
+  float disp[3] = {0, 0, 0};
+  float w = 0;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent& nei = At(ag.neis[j].idx);
+    float diff[3];
+    dtVsub(diff, ag.npos, nei.npos);
+    diff[1] = 0;
+    const float distSqr = dtVlenSqr(diff);
+    if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
+    const float dist = std::sqrt(distSqr);
+    const float weight = ag.params.separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+    dtVmad(disp, disp, diff, weight / dist);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) {
+    dtVmad(ag.dvel, ag.dvel, disp, 1.0f / w);
+    const float speedSqr = dtVlenSqr(ag.dvel);
+    const float desiredSqr = dtSqr(ag.desiredSpeed);
+    if (speedSqr > desiredSqr) dtVscale(ag.dvel, ag.dvel, desiredSqr / speedSqr);
+  }
+}
+
+const dtObstacleAvoidanceParams& CrowdSim::AvoidanceFor(const dtCrowdAgent& ag) const {
+  const int last = DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS - 1;
+  return avoidanceParams_[std::min<int>(ag.params.obstacleAvoidanceType, last)];
+}
+
+bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
+  // Walls near by: leave it to the sampling, which keeps the agent off them.
+  for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+    const float* seg = ag.boundary.getSegment(j);
+    if (dtTriArea2D(ag.npos, seg, seg + 3) >= 0.0f) return true;
+  }
+  const float horizon = AvoidanceFor(ag).horizTime;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int other = ag.neis[j].idx;
+    const Cellmate& was = cellmates_[Slot(other)];
+    const float reach = ag.params.radius + At(other).params.radius;
+    // Where the neighbour is relative to the agent, and how fast that closes at the velocities
+    // each has now and each wants.
+    const float px = was.x - ag.npos[0];
+    const float pz = was.z - ag.npos[2];
+    for (const float* mine : {ag.vel, ag.dvel}) {
+      const float vx = mine[0] - was.vx;
+      const float vz = mine[2] - was.vz;
+      const float vv = vx * vx + vz * vz;
+      const float t = vv > 0.0f ? std::clamp((px * vx + pz * vz) / vv, 0.0f, horizon) : 0.0f;
+      const float cx = px - vx * t;
+      const float cz = pz - vz * t;
+      if (cx * cx + cz * cz < reach * reach) return true;
+    }
+  }
+  return false;
+}
+
+void CrowdSim::Avoid(dtCrowdAgent& ag, Scratch& s) const {
+  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+    dtVcopy(ag.nvel, ag.dvel);
+    return;
+  }
+  if (!OnCollisionCourse(ag)) {
+    dtVcopy(ag.nvel, ag.dvel);
+    return;
+  }
+  s.avoidance->reset();
+  // Neighbours as they came into the step: some may have moved on already.
+  for (int j = 0; j < ag.nneis; ++j) {
+    const dtCrowdAgent& nei = At(ag.neis[j].idx);
+    const Cellmate& was = cellmates_[Slot(ag.neis[j].idx)];
+    const float pos[3] = {was.x, was.y, was.z};
+    const float vel[3] = {was.vx, was.vy, was.vz};
+    s.avoidance->addCircle(pos, nei.params.radius, vel, nei.dvel);
+  }
+  for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+    const float* seg = ag.boundary.getSegment(j);
+    if (dtTriArea2D(ag.npos, seg, seg + 3) < 0.0f) continue;
+    s.avoidance->addSegment(seg, seg + 3);
+  }
+  s.avoidance->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel,
+                                      ag.nvel, &AvoidanceFor(ag), nullptr);
+}
+
+void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
+  const float maxDelta = ag.params.maxAcceleration * dt;
+  float dv[3];
+  dtVsub(dv, ag.nvel, ag.vel);
+  const float ds = dtVlen(dv);
+  if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+  dtVadd(ag.vel, ag.vel, dv);
+  if (dtVlen(ag.vel) > 0.0001f)
+    dtVmad(ag.npos, ag.npos, ag.vel, dt);
+  else
+    dtVset(ag.vel, 0, 0, 0);
+  const auto at = static_cast<std::size_t>(&ag - agents_.get()) * 2;
+  resolved_[0][at] = ag.npos[0];
+  resolved_[0][at + 1] = ag.npos[2];
+}
+
+void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
+  const std::vector<float>& from = resolved_[pass % 2];
+  std::vector<float>& to = resolved_[(pass + 1) % 2];
+  const auto at = static_cast<std::size_t>(idx) * 2;
+  float disp[3] = {0, 0, 0};
+  float w = 0;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int other = ag.neis[j].idx;
+    const dtCrowdAgent& nei = At(other);
+    const auto nat = static_cast<std::size_t>(other) * 2;
+    float diff[3] = {from[at] - from[nat], 0, from[at + 1] - from[nat + 1]};
+    float dist = dtVlenSqr(diff);
+    if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+    dist = std::sqrt(dist);
+    float pen = (ag.params.radius + nei.params.radius) - dist;
+    if (dist < 0.0001f) {
+      // On top of each other: push apart sideways to the way each is heading.
+      if (idx > other)
+        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      else
+        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+      pen = 0.01f;
+    } else {
+      pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
+    }
+    dtVmad(disp, disp, diff, pen);
+    w += 1.0f;
+  }
+  if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
+  to[at] = from[at] + disp[0];
+  to[at + 1] = from[at + 1] + disp[2];
+}
+
+void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
+  ag.corridor.movePosition(ag.npos, s.query, &filter_);
+  dtVcopy(ag.npos, ag.corridor.getPos());
+  if (!Planning(ag)) {
+    ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+    ag.partial = false;
+  }
+}
+
+void CrowdSim::update(float dt, NavWorkers& workers) {
+  workers_ = &workers;
+  active_.clear();
+  for (int i = 0; i < maxAgents_; ++i)
+    if (At(i).active) active_.push_back(i);
+  CheckPaths(dt);
+  PlanPaths();
+  OptimizeTopology(dt);
+  walking_.clear();
+  for (const int idx : active_)
+    if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
+      walking_.push_back(idx);
+  BuildGrid();
+  // Steering reads the neighbours' positions only; avoidance their desired velocities, which
+  // steering wrote: each phase ends before the next begins.
+  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
+    Steer(ag, s);
+    Separate(ag);
+  });
+  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
+    Avoid(ag, s);
+    Integrate(ag, dt);
+  });
+  for (int pass = 0; pass < kCollisionIterations; ++pass) {
+    const bool last = pass == kCollisionIterations - 1;
+    ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
+      Resolve(ag, idx, pass);
+      if (!last) return;
+      const auto at = static_cast<std::size_t>(idx) * 2;
+      ag.npos[0] = resolved_[kCollisionIterations % 2][at];
+      ag.npos[2] = resolved_[kCollisionIterations % 2][at + 1];
+      Settle(ag, s);
+    });
+  }
+}
+
+}  // namespace engine

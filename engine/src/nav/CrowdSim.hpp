@@ -1,0 +1,111 @@
+#pragma once
+#include <DetourCrowd.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathQueue.h>
+
+#include <memory>
+#include <vector>
+
+#include "nav/NavWorkers.hpp"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace engine {
+
+/// The crowd loop: DetourCrowd's agents and steering (path corridors, local boundaries, the
+/// sampled-velocity avoidance, a path queue) run by our own step, so that the neighbour search
+/// is one grid sorted once per step, agents that do not avoid skip the boundary and sampling
+/// work, and the per-agent phases run on worker threads. Each phase reads only what the phase
+/// before wrote, so positions do not depend on the number of workers.
+///
+/// The interface follows Detour's own crowd, for the parts the agents use.
+class CrowdSim {
+public:
+  CrowdSim();
+  ~CrowdSim();
+  CrowdSim(const CrowdSim&) = delete;
+  CrowdSim& operator=(const CrowdSim&) = delete;
+
+  bool init(int maxAgents, float maxAgentRadius, dtNavMesh* nav);
+  int addAgent(const float* pos, const dtCrowdAgentParams* params);
+  void removeAgent(int idx);
+  const dtCrowdAgent* getAgent(int idx) const { return &At(idx); }
+  dtCrowdAgent* getEditableAgent(int idx) { return &At(idx); }
+  bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
+  bool resetMoveTarget(int idx);
+  void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
+  const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int i) const;
+  void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
+  /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
+  void update(float dt, NavWorkers& workers);
+
+private:
+  // What one worker thread needs of its own.
+  struct Scratch {
+    dtNavMeshQuery* query = nullptr;
+    dtObstacleAvoidanceQuery* avoidance = nullptr;
+  };
+
+  dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
+  const dtCrowdAgent& At(int idx) const { return agents_[static_cast<std::size_t>(idx)]; }
+  std::size_t Slot(int idx) const {
+    return static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(idx)]);
+  }
+  int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
+  void CheckPaths(float dt);
+  void PlanPaths();
+  void MergeQueuedPath(dtCrowdAgent& ag);
+  void OptimizeTopology(float dt);
+  void BuildGrid();
+  void FindNeighbours(dtCrowdAgent& ag) const;
+  void Steer(dtCrowdAgent& ag, Scratch& s) const;
+  // False when neither the agent's velocity nor the one it wants brings it within reach of a
+  // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
+  bool OnCollisionCourse(const dtCrowdAgent& ag) const;
+  const dtObstacleAvoidanceParams& AvoidanceFor(const dtCrowdAgent& ag) const;
+  void Avoid(dtCrowdAgent& ag, Scratch& s) const;
+  void Integrate(dtCrowdAgent& ag, float dt);
+  void Resolve(dtCrowdAgent& ag, int idx, int pass);
+  void Separate(dtCrowdAgent& ag) const;
+  void Settle(dtCrowdAgent& ag, Scratch& s) const;
+  template <typename Phase>
+  void ForWalking(Phase phase);
+
+  std::unique_ptr<dtCrowdAgent[]> agents_;
+  int maxAgents_ = 0;
+  float halfExtents_[3] = {0.0f, 0.0f, 0.0f};
+  dtQueryFilter filter_;
+  dtObstacleAvoidanceParams avoidanceParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
+  dtPathQueue pathQueue_;
+  std::vector<Scratch> scratch_;  // one per worker
+  NavWorkers* workers_ = nullptr;
+  std::vector<dtPolyRef> pathResult_;
+  // Indices of the active agents and of those walking, in index order, rebuilt each step.
+  std::vector<int> active_;
+  std::vector<int> walking_;
+  // The neighbour grid: walking agents sorted by cell, cellStart_ indexing into sorted_ and
+  // cellmates_ (each agent's position and size, packed so a search stays in cache).
+  struct Cellmate {
+    float x, z, y;
+    float halfHeight;
+    float vx, vy, vz;  // the velocity it came into the step with
+    int idx;
+  };
+  std::vector<int> sorted_;
+  std::vector<Cellmate> cellmates_;
+  std::vector<int> slotOf_;  // by agent index, its place in cellmates_
+  // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
+  // the other, so no agent sees another's move of the same pass.
+  std::vector<float> resolved_[2];
+  std::vector<int> cellOf_;
+  std::vector<int> cellStart_;
+  std::vector<int> fill_;
+  float cellSize_ = 1.0f;  // the smallest cell, three of the largest radii
+  float gridCell_ = 1.0f;  // this step's cell
+  float gridMin_[2] = {0.0f, 0.0f};
+  int gridW_ = 0;
+  int gridH_ = 0;
+};
+
+}  // namespace engine

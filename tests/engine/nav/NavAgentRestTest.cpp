@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "NavTestScene.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/time/Time.hpp"
+
+using namespace engine;
+using testing_support::NavTest;
+
+namespace {
+
+constexpr float kStep = Time::fixedDeltaTime;
+
+}  // namespace
+
+TEST_F(NavTest, AgentAtRestWakesForWhatConcernsIt) {
+  struct Wake {
+    const char* name;
+    // Does what should wake the resting agent at the origin.
+    void (*act)(NavMeshAgent& resting);
+    glm::vec3 expectedAt;  // where the resting agent ends up, within 0.1 m
+  };
+  const Wake wakes[] = {
+      {"given a destination", [](NavMeshAgent& a) { EXPECT_TRUE(a.SetDestination({8, 0, 0})); },
+       {8, 0, 0}},
+      {"moved by hand", [](NavMeshAgent& a) { a.transform().SetPosition({0, 0, 5}); },
+       {0, 0, 5}},
+      {"warped", [](NavMeshAgent& a) { EXPECT_TRUE(a.Warp({-5, 0, 0})); }, {-5, 0, 0}},
+      {"ground carved from under it",
+       [](NavMeshAgent&) { Wall({0, 0, -1.5f}, {6, 4}); },
+       {0, 0, 1.0f}},
+  };
+  for (const Wake& w : wakes) {
+    SCOPED_TRACE(w.name);
+    Application::Reset();
+    Ground(40.0f);
+    NavMeshAgent& agent = Agent({0, 0, 0});
+    Application::Advance(0.5f, kStep);
+    ASSERT_TRUE(agent.isResting()) << "no path, nothing near: it rests";
+    EXPECT_TRUE(agent.isOnNavMesh());
+    w.act(agent);
+    Application::Step(kStep);
+    EXPECT_FALSE(agent.isResting());
+    Application::Advance(4.0f, kStep);
+    EXPECT_LT(Flat(agent.transform().position(), w.expectedAt), 0.1f);
+    EXPECT_TRUE(agent.isResting()) << "and rests again once still";
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NavTest, WalkerMeetsAnAgentAtRestAsItWouldAnAwakeOne) {
+  for (const auto type : {ObstacleAvoidanceType::Medium, ObstacleAvoidanceType::None}) {
+    SCOPED_TRACE(type == ObstacleAvoidanceType::None ? "no avoidance" : "avoidance");
+    Application::Reset();
+    Ground(40.0f);
+    NavMeshAgent& standing = Agent({0, 0, 0});
+    NavMeshAgent& walker = Agent({-10, 0, 0.05f});
+    standing.obstacleAvoidanceType = walker.obstacleAvoidanceType = type;
+    Application::Advance(0.5f, kStep);
+    ASSERT_TRUE(standing.isResting());
+    ASSERT_TRUE(walker.SetDestination({10, 0, 0.05f}));
+    bool woke = false;
+    float closest = 1e9f;
+    for (int i = 0; i < 500 && walker.hasPath(); ++i) {
+      Application::Step(kStep);
+      woke |= !standing.isResting();
+      const float apart = Flat(walker.transform().position(), standing.transform().position());
+      closest = std::min(closest, apart);
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_FALSE(walker.hasPath()) << "got past";
+    EXPECT_GT(closest, 0.9f) << "never walked through it";
+    Application::Advance(2.0f, kStep);
+    EXPECT_TRUE(standing.isResting() && walker.isResting());
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NavTest, AgentsWithoutAvoidanceReachTheSameDestinations) {
+  // Eight agents on a ring, each sent across it, with a fence in the middle: they meet and must
+  // sort themselves out with nothing but their paths and overlap resolution.
+  constexpr int kCount = 8;
+  constexpr float kRing = 8.0f;
+  std::vector<glm::vec3> reached[2];
+  for (const bool avoiding : {false, true}) {
+    SCOPED_TRACE(avoiding ? "avoidance" : "no avoidance");
+    Application::Reset();
+    Ground(40.0f);
+    Wall({0, 0, 0}, {4, 0.5f});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < kCount; ++i) {
+      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCount + 0.1f;
+      NavMeshAgent& agent = Agent({kRing * std::cos(a), 0, kRing * std::sin(a)});
+      agent.obstacleAvoidanceType =
+          avoiding ? ObstacleAvoidanceType::Medium : ObstacleAvoidanceType::None;
+      agents.push_back(&agent);
+    }
+    Application::Step(kStep);
+    for (NavMeshAgent* agent : agents)
+      ASSERT_TRUE(agent->SetDestination(-agent->transform().position()));
+    Application::Advance(15.0f, kStep);
+    for (NavMeshAgent* agent : agents) {
+      EXPECT_FALSE(agent->hasPath());
+      EXPECT_LT(Flat(agent->transform().position(), agent->destination()), 0.6f);
+      reached[avoiding].push_back(agent->transform().position());
+    }
+  }
+  for (int i = 0; i < kCount; ++i)
+    EXPECT_LT(Flat(reached[0][i], reached[1][i]), 0.6f) << "agent " << i;
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NavTest, AgentsJoiningOrLeavingTheParkLeaveTheRestingOnesAlone) {
+  Ground(40.0f);
+  NavMeshAgent& resting = Agent({0, 0, 0});
+  NavMeshAgent& other = Agent({5, 0, 5});
+  Application::Advance(0.5f, kStep);
+  ASSERT_TRUE(resting.isResting() && other.isResting());
+  // A newcomer is placed on the navmesh; the resting ones stay as they are.
+  NavMeshAgent& newcomer = Agent({-5, 0, -5});
+  Application::Advance(0.5f, kStep);
+  EXPECT_TRUE(resting.isResting() && newcomer.isResting());
+  // One that rested is destroyed; walking over where it stood wakes nobody who is gone.
+  Destroy(resting.gameObject());
+  Application::Step(kStep);
+  ASSERT_TRUE(newcomer.SetDestination({3.5f, 0, 3.5f}));
+  Application::Advance(5.0f, kStep);
+  EXPECT_FALSE(newcomer.hasPath());
+  EXPECT_LT(Flat(other.transform().position(), {5, 0, 5}), 1.5f) << "pushed aside at most";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}

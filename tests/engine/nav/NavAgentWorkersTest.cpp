@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "NavTestScene.hpp"
+#include "engine/app/Application.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/time/Time.hpp"
+
+using namespace engine;
+using testing_support::NavTest;
+
+namespace {
+
+constexpr float kStep = Time::fixedDeltaTime;
+constexpr int kVisitors = 300;
+
+// A kinematic trigger circling the middle of the park, writing down who comes and goes.
+class Sweeper : public Behaviour {
+public:
+  std::vector<std::string>* log = nullptr;
+  float angle = 0.0f;
+  int step = 0;
+
+  void FixedUpdate() override {
+    ++step;
+    angle += 0.02f;
+    GetComponent<Rigidbody>()->MovePosition({12.0f * std::cos(angle), 0, 12.0f * std::sin(angle)});
+  }
+  void OnTriggerEnter(Collider& other) override { Note("enter", other); }
+  void OnTriggerExit(Collider& other) override { Note("exit", other); }
+
+private:
+  void Note(const char* what, const Collider& other) {
+    log->push_back(std::to_string(step) + " " + what + " " + other.name());
+  }
+};
+
+struct CrowdRun {
+  std::vector<glm::vec3> positions;
+  std::vector<std::string> events;
+};
+
+class NavWorkersTest : public NavTest {
+protected:
+  // A crowd crossing a walled park both ways, given new destinations as it goes.
+  static CrowdRun Crowd(int workers);
+};
+
+}  // namespace
+
+CrowdRun NavWorkersTest::Crowd(int workers) {
+  CrowdRun run;
+  Application::Reset();
+  NavMesh::SetWorkerThreads(workers);
+  Ground(60.0f);
+  for (int i = 0; i < 4; ++i)
+    Wall({-15.0f + 10.0f * static_cast<float>(i), 0, i % 2 ? 6.0f : -6.0f}, {1, 20});
+  std::vector<NavMeshAgent*> visitors;
+  for (int i = 0; i < kVisitors; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    auto& o = GameObject::Create("Visitor " + std::to_string(i));
+    o.transform().SetPosition({side * 26.0f, 0, -27.0f + 0.18f * static_cast<float>(i)});
+    NavMeshAgent& a = o.AddComponent<NavMeshAgent>();
+    a.obstacleAvoidanceType = static_cast<ObstacleAvoidanceType>(i % 5);
+    a.speed = 2.0f + 0.01f * static_cast<float>(i % 50);
+    auto& zone = o.AddComponent<SphereCollider>();
+    zone.radius = 0.5f;
+    zone.isTrigger = true;
+    visitors.push_back(&a);
+  }
+  auto& sweeper = GameObject::Create("Sweeper");
+  sweeper.AddComponent<Rigidbody>().isKinematic = true;
+  auto& field = sweeper.AddComponent<SphereCollider>();
+  field.radius = 4.0f;
+  field.isTrigger = true;
+  sweeper.AddComponent<Sweeper>().log = &run.events;
+  Application::Step(kStep);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kVisitors; ++i) {
+      const glm::vec3 at = visitors[i]->transform().position();
+      const float z = 27.0f - 0.18f * static_cast<float>((i * 7 + round) % kVisitors);
+      EXPECT_TRUE(visitors[i]->SetDestination({-at.x, 0, z}));
+    }
+    Application::Advance(6.0f, kStep);
+  }
+  for (const NavMeshAgent* a : visitors) run.positions.push_back(a->transform().position());
+  return run;
+}
+
+TEST_F(NavWorkersTest, OneAndFourWorkersMoveTheCrowdAlikeAndReportTheSameTriggers) {
+  const CrowdRun one = Crowd(1);
+  EXPECT_EQ(NavMesh::workerThreads(), 1);
+  const CrowdRun four = Crowd(4);
+  EXPECT_EQ(NavMesh::workerThreads(), 4);
+  ASSERT_EQ(one.positions.size(), four.positions.size());
+  for (std::size_t i = 0; i < one.positions.size(); ++i)
+    ASSERT_EQ(one.positions[i], four.positions[i]) << "visitor " << i;
+  EXPECT_FALSE(one.events.empty()) << "the sweeper met the crowd";
+  EXPECT_EQ(one.events, four.events);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
