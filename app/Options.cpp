@@ -72,6 +72,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   std::string scene, seconds, speed, screenshot, window, dataDir, seed, abSample, report;
 
   cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
+  cli.add_flag("--autoplay", o.autoplay,
+               "A scripted player plays: it catches, pens, sells and cashes in through the joystick and buttons");
   auto* sceneOpt = cli.add_option("--scene", scene, "Start in this scene of the catalogue (default: the first)")
                        ->type_name("NAME");
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Game seconds to run, then quit")->type_name("N");

@@ -11,6 +11,8 @@ namespace menagerie {
 /// The command line of `menagerie`, checked: every value here is usable as it stands.
 struct Options {
   bool headless = false;
+  /// The scripted player plays the game instead of the pointer and keyboard.
+  bool autoplay = false;
   /// Scene to start in; the catalogue's first scene when unset.
   std::optional<std::string> scene;
   /// Game seconds to run, then quit; positive.

@@ -1,5 +1,7 @@
 #include "Program.hpp"
 
+#include "AutoPlayer.hpp"
+
 #include <chrono>
 
 #include "RunReport.hpp"
@@ -63,6 +65,7 @@ int Program::Start(const Options& options, const std::filesystem::path& source) 
   KLManager& publisher = CreatePublisherRoot();
   if (options.abSample) publisher.abTestingManager().SetSample(*options.abSample);
 
+  if (options.autoplay) runner_.SetFrameHook(AutoPlayer());
   recorder_ = std::make_unique<RunRecorder>();
   const bool loaded = options.scene ? engine::SceneManager::LoadScene(*options.scene)
                                     : engine::SceneManager::LoadScene(0);

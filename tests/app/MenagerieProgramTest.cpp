@@ -118,4 +118,19 @@ TEST(MenagerieProgramCopy, ReadsItsOwnDataFolder) {
   }
 }
 
+// Glyph and icon atlases are made for drawing only: a headless run, even of the scene that shows
+// every widget, leaves the user's cache folder without any.
+TEST(MenagerieProgramStart, HeadlessRunsBuildNoAtlas) {
+  for (const char* scene : {"Main", "Gallery"}) {
+    SCOPED_TRACE(scene);
+    testing_support::TempDir dir;
+    const auto cache = dir.Path() / "cache";
+    const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' " + MENAGERIE_BINARY + " --data-dir '" +
+                                (dir.Path() / "data").string() + "' --headless --scene " + scene +
+                                " --seconds 1 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_FALSE(std::filesystem::exists(cache / "menagerie" / "atlases"));
+  }
+}
+
 }  // namespace

@@ -21,6 +21,23 @@ if [ -n "$asan" ] && [ -n "$driver" ]; then
   preload=(env LD_PRELOAD="$asan $driver")
 fi
 
-xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Gallery --seconds 2 \
-  --screenshot "$work/frame.png" --data-dir "$work/data"
+# The first start builds the glyph and icon atlases into a cache folder of the test's own; the
+# second must draw from the very files the first stored, without writing them again.
+atlases="$work/cache/menagerie/atlases"
+run() {
+  XDG_CACHE_HOME="$work/cache" xvfb-run -a -s "-screen 0 1280x1400x24" "${preload[@]}" "$menagerie" --scene Gallery \
+    --seconds "$1" --screenshot "$2" --data-dir "$work/data"
+}
+run 2 "$work/frame.png"
 "$checker" "$work/frame.png" "$width" "$height"
+stored=$(stat -c '%n %i %Y' "$atlases"/*.atlas)
+if [ "$(echo "$stored" | wc -l)" -ne 3 ]; then
+  echo "windowed smoke test: expected the two fonts' and the icons' atlases in $atlases, found: $stored" >&2
+  exit 1
+fi
+run 0.5 "$work/warm.png"
+"$checker" "$work/warm.png" "$width" "$height"
+if [ "$(stat -c '%n %i %Y' "$atlases"/*.atlas)" != "$stored" ]; then
+  echo "windowed smoke test: the second start wrote its atlases again instead of reading them" >&2
+  exit 1
+fi

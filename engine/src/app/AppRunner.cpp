@@ -8,12 +8,14 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/time/Time.hpp"
+#include "engine/ui/UiSystem.hpp"
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -36,6 +38,7 @@ constexpr double kSecondsSlack = 1e-6;
 AppRunner::AppRunner() : steadyClock_(std::make_unique<SteadyClock>()), clock_(steadyClock_.get()) {}
 
 AppRunner::~AppRunner() {
+  if (atlases_.valid()) atlases_.wait();
   // Scenes and modules go first, while the renderer and its context are still there for them.
   Application::Reset();
   AudioSystem::Instance().Shutdown();
@@ -89,6 +92,13 @@ bool AppRunner::Start(const RunSettings& settings) {
     if (settings.windowSize) Screen::SetSize(settings.windowSize->x, settings.windowSize->y);
   } else {
     const glm::ivec2 size = settings.windowSize.value_or(kDefaultWindowSize);
+    // The atlases the first frame uploads are read (or, on a first start, drawn) while the
+    // window and its GL driver start, which takes longer.
+    try {
+      atlases_ = std::async(std::launch::async, [] { UiSystem::PrepareAtlases(); });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first frame prepares them itself.
+    }
     window_ = std::make_unique<Window>();
     if (!window_->Open(size.x, size.y, settings.title.c_str())) {
       window_.reset();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -28,11 +29,20 @@ AppState& State() {
 
 template <class F>
 void ForEachModule(F&& f) {
-  // A hook may register a module (first use of physics, say): iterate a copy. The guard is a last
-  // line for user code a module calls outside the engine's own guarded callbacks (a tween's
-  // setter, say): a stale reference there ends that module's phase for this frame, not the game.
-  const auto modules = Modules::All();
+  // A hook may register a module (first use of physics, say): iterate a copy, kept in a buffer
+  // reused frame after frame so that a warm frame allocates nothing (a phase run from inside
+  // another takes a copy of its own). The guard is a last line for user code a module calls
+  // outside the engine's own guarded callbacks (a tween's setter, say): a stale reference there
+  // ends that module's phase for this frame, not the game.
+  static std::vector<EngineModule*> reused;
+  static bool inUse = false;
+  std::vector<EngineModule*> nested;
+  const bool outermost = !inUse;
+  std::vector<EngineModule*>& modules = outermost ? reused : nested;
+  modules.assign(Modules::All().begin(), Modules::All().end());
+  inUse = true;
   for (EngineModule* m : modules) CallbackGuard::RunForCurrent([&] { f(*m); });
+  if (outermost) inUse = false;
 }
 
 }  // namespace

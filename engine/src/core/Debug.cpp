@@ -1,6 +1,7 @@
 #include "engine/core/Debug.hpp"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,9 @@ namespace engine {
 namespace {
 
 struct LogState {
+  // Lines may come from workers (atlases prepared while the window opens): one line at a time
+  // reaches stderr and the listeners. Recursive, as a listener may itself log.
+  std::recursive_mutex mutex;
   std::vector<std::pair<int, Debug::Listener>> listeners;
   int nextToken = 1;
   LogLevel echoLevel = LogLevel::Info;
@@ -34,11 +38,13 @@ void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message)
 
 int Debug::AddListener(Listener listener) {
   auto& s = State();
+  std::lock_guard lock(s.mutex);
   s.listeners.emplace_back(s.nextToken, std::move(listener));
   return s.nextToken++;
 }
 
 void Debug::RemoveListener(int token) {
+  std::lock_guard lock(State().mutex);
   auto& l = State().listeners;
   std::erase_if(l, [token](const auto& entry) { return entry.first == token; });
 }
@@ -47,6 +53,7 @@ void Debug::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
 
 void Debug::Write(LogLevel level, std::string_view message) {
   auto& s = State();
+  std::lock_guard lock(s.mutex);
   if (level >= s.echoLevel) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
   }

@@ -174,7 +174,7 @@ TextureHandle Renderer::UploadTexture(int width, int height, int channels,
     return {};
   }
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || channels < 1 ||
-      channels > 4 || !pixels) {
+      channels > 4 || (!pixels && !s.headless)) {
     Debug::LogError("Renderer: cannot upload a {} x {} texture of {} channels{}", width, height,
                     channels, pixels ? "" : " without pixels");
     return {};

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "engine/ui/AtlasCache.hpp"
 #include "ui/FontFile.hpp"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ Font::Font(const std::filesystem::path& ttfPath) {
     MakeFallback();
     return;
   }
+  atlasName_ = fmt::format("{}-{}", ttfPath.stem().string(), static_cast<int>(kBaseSize));
   file_ = std::make_unique<FontFile>();
   file_->bytes = std::move(*bytes);
   if (!TablesInsideFile(file_->bytes) || !stbtt_InitFont(&file_->info, file_->bytes.data(), 0)) {
@@ -215,11 +217,20 @@ const std::vector<std::uint8_t>& Font::AtlasPixels() const {
 
 void Font::RenderAtlas() const {
   if (!file_) return;  // the fallback's blank atlas is made with it
-  atlas_.assign(static_cast<std::size_t>(atlasWidth_) * atlasHeight_, 0);
+  // Everything the fields depend on: the font itself, the size and spread they are rendered at
+  // and where each glyph goes (which follows from the characters asked for).
+  AtlasKey key;
+  key.Add(std::span<const std::uint8_t>(file_->bytes)).Add(kBaseSize).Add(kSdfSpread);
+  for (const Placement& p : placements_) key.Add(p);
+  atlas_ = AtlasCache::Obtain(atlasName_, key.value(), atlasWidth_, atlasHeight_, 1,
+                              [this](std::vector<std::uint8_t>& pixels) { RenderFields(pixels); });
+}
+
+void Font::RenderFields(std::vector<std::uint8_t>& atlas) const {
   // Workers take the next glyph not yet taken; the glyphs' rectangles never overlap, so they
   // write to disjoint bytes. Placements run tallest first, so the slowest glyphs start early.
   std::atomic<std::size_t> next{0};
-  auto render = [this, &next] {
+  auto render = [this, &next, &atlas] {
     const int padding = static_cast<int>(kSdfSpread);
     for (std::size_t i = next++; i < placements_.size(); i = next++) {
       const Placement& p = placements_[i];
@@ -229,7 +240,7 @@ void Font::RenderAtlas() const {
       if (!field) continue;
       const int rows = std::min(height, p.height), columns = std::min(width, p.width);
       for (int row = 0; row < rows; ++row) {
-        std::memcpy(&atlas_[static_cast<std::size_t>(p.y + row) * atlasWidth_ + p.x],
+        std::memcpy(&atlas[static_cast<std::size_t>(p.y + row) * atlasWidth_ + p.x],
                     field + static_cast<std::size_t>(row) * width, static_cast<std::size_t>(columns));
       }
       stbtt_FreeSDF(field, nullptr);

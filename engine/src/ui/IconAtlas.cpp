@@ -3,16 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <span>
 
 #include "engine/core/Debug.hpp"
 #include "engine/data/JsonFile.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/ui/AtlasCache.hpp"
 #include "ui/IconShape.hpp"
 
 namespace engine {
 
-IconAtlas::IconAtlas(const std::filesystem::path& file) {
-  std::vector<std::pair<std::string, std::vector<IconShape>>> icons;
+IconAtlas::IconAtlas(const std::filesystem::path& file)
+    : atlasName_(file.stem().string() + "-" + std::to_string(kCellSize)) {
   nlohmann::json doc;
   std::string why;
   if (!ReadJsonFile(file, doc, why)) {
@@ -40,20 +42,42 @@ IconAtlas::IconAtlas(const std::filesystem::path& file) {
           Debug::LogError("IconAtlas: {} at {}/{}: expected {}", file.string(), where, i, error);
         }
       }
-      icons.emplace_back(name, std::move(shapes));
+      icons_.emplace_back(name, std::move(shapes));
     }
   }
-  const int count = std::max<int>(1, static_cast<int>(icons.size()));
+  const int count = std::max<int>(1, static_cast<int>(icons_.size()));
   const int rows = (count + kColumns - 1) / kColumns;
   width_ = kColumns * kCellSize;
   height_ = rows * kCellSize;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-  for (std::size_t i = 0; i < icons.size(); ++i) {
-    const int x0 = static_cast<int>(i % kColumns) * kCellSize, y0 = static_cast<int>(i / kColumns) * kCellSize;
-    RasteriseIcon(icons[i].second, kCellSize, x0, y0, width_, pixels_);
-    uv_[icons[i].first] = glm::vec4(float(x0) / width_, float(y0) / height_, float(x0 + kCellSize) / width_,
-                                    float(y0 + kCellSize) / height_);
+  for (std::size_t i = 0; i < icons_.size(); ++i) {
+    const glm::ivec2 at = CellCorner(i);
+    uv_[icons_[i].first] = glm::vec4(float(at.x) / width_, float(at.y) / height_, float(at.x + kCellSize) / width_,
+                                     float(at.y + kCellSize) / height_);
   }
+  // The file's content decides every shape and where its icon goes; the cell size, how finely
+  // they are drawn.
+  const std::string text = doc.dump();
+  AtlasKey key;
+  key.Add(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())).Add(kCellSize).Add(kColumns);
+  key_ = key.value();
+}
+
+IconAtlas::~IconAtlas() = default;
+
+glm::ivec2 IconAtlas::CellCorner(std::size_t icon) {
+  return {static_cast<int>(icon % kColumns) * kCellSize, static_cast<int>(icon / kColumns) * kCellSize};
+}
+
+const std::vector<std::uint8_t>& IconAtlas::pixels() const {
+  std::call_once(rasterised_, [this] {
+    pixels_ = AtlasCache::Obtain(atlasName_, key_, width_, height_, 4, [this](std::vector<std::uint8_t>& rgba) {
+      for (std::size_t i = 0; i < icons_.size(); ++i) {
+        const glm::ivec2 at = CellCorner(i);
+        RasteriseIcon(icons_[i].second, kCellSize, at.x, at.y, width_, rgba);
+      }
+    });
+  });
+  return pixels_;
 }
 
 const IconAtlas& IconAtlas::Get() {

@@ -303,12 +303,17 @@ void UiModule::HandlePointer() {
 
 void UiModule::Submit(Renderer& renderer) {
   if (renderer_ != &renderer) {
+    // A headless renderer keeps only the sizes of its textures: the atlases are never built
+    // where nothing is drawn.
+    const bool headless = renderer.headless();
     const IconAtlas& icons = IconAtlas::Get();
-    textures_.icons = renderer.UploadTexture(icons.width(), icons.height(), 4, icons.pixels().data(), true);
-    const auto uploadFont = [&renderer](FontWeight weight) {
+    textures_.icons =
+        renderer.UploadTexture(icons.width(), icons.height(), 4, headless ? nullptr : icons.pixels().data(), true);
+    const auto uploadFont = [&renderer, headless](FontWeight weight) {
       const Font& font = Font::Get(weight);
       if (!font.loaded()) return TextureHandle{};  // the fallback font draws nothing
-      return renderer.UploadTexture(font.atlasWidth(), font.atlasHeight(), 1, font.AtlasPixels().data(), true);
+      return renderer.UploadTexture(font.atlasWidth(), font.atlasHeight(), 1,
+                                    headless ? nullptr : font.AtlasPixels().data(), true);
     };
     textures_.fontRegular = uploadFont(FontWeight::Regular);
     textures_.fontBold = uploadFont(FontWeight::Bold);

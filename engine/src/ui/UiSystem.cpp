@@ -1,10 +1,18 @@
 #include "engine/ui/UiSystem.hpp"
 
+#include "engine/ui/Font.hpp"
+#include "engine/ui/IconAtlas.hpp"
 #include "ui/UiModule.hpp"
 
 namespace engine {
 
 void UiSystem::Submit(Renderer& renderer) { UiModule::Get().Submit(renderer); }
+
+void UiSystem::PrepareAtlases() {
+  IconAtlas::Get().pixels();
+  for (FontWeight weight : {FontWeight::Regular, FontWeight::Bold})
+    if (const Font& font = Font::Get(weight); font.loaded()) font.AtlasPixels();
+}
 
 void UiSystem::ReleaseTextures() {
   if (UiModule* m = UiModule::Existing()) m->ReleaseTextures();

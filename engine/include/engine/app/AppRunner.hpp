@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,8 @@ private:
   bool ShouldStop() const;
 
   RunSettings settings_;
+  // Windowed, the UI atlases being prepared on a worker while the window opens.
+  std::future<void> atlases_;
   std::unique_ptr<Window> window_;
   Renderer renderer_;
   FrameHook frameHook_;

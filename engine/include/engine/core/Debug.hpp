@@ -10,7 +10,8 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 /// The engine's log. Every line goes to stderr and to the listeners, in the order they were added.
-/// Listeners are how tests capture log lines and how the application counts errors.
+/// Listeners are how tests capture log lines and how the application counts errors. Any thread
+/// may log: lines go out one at a time, each to stderr and then to every listener.
 class Debug {
 public:
   using Listener = std::function<void(LogLevel, std::string_view)>;

@@ -47,7 +47,8 @@ public:
   const MeshData* FindMesh(MeshHandle mesh) const;
   /// `pixels` holds width * height * channels bytes, rows top to bottom; 1 channel is read as
   /// alpha over white (glyph fields, masks), 2 as grey + alpha, 3 as RGB, 4 as RGBA. The caller
-  /// keeps ownership of `pixels`. Returns an invalid handle, with an error logged, on bad input.
+  /// keeps ownership of `pixels`; headless, they may be null (only the size is kept). Returns an
+  /// invalid handle, with an error logged, on bad input.
   TextureHandle UploadTexture(int width, int height, int channels, const std::uint8_t* pixels,
                               bool linearFilter);
 

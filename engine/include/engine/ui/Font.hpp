@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -93,8 +94,9 @@ public:
   bool loaded() const { return loaded_; }
 
   /// atlasWidth() * atlasHeight() bytes, rows top to bottom; lives as long as the font. The
-  /// first call renders the fields (on several threads, a few hundred milliseconds); it is safe
-  /// to call from any thread.
+  /// first call reads the fields from the atlas cache (a millisecond) or, when the cache does
+  /// not hold this font's, renders them (on several threads, a few hundred milliseconds of CPU)
+  /// and stores them there; it is safe to call from any thread. A headless run never needs it.
   const std::vector<std::uint8_t>& AtlasPixels() const;
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
@@ -137,8 +139,11 @@ private:
   void MakeFallback();
   bool MeasureGlyphs();
   void RenderAtlas() const;
+  void RenderFields(std::vector<std::uint8_t>& atlas) const;
 
   std::unique_ptr<FontFile> file_;
+  // The atlas's name in the atlas cache: the font file's name and the base size.
+  std::string atlasName_;
   bool loaded_ = false;
   std::vector<Placement> placements_;
   mutable std::once_flag atlasRendered_;

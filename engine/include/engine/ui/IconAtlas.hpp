@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-/// Procedural icons rasterised once into one RGBA texture (premultiplied edges are not used:
-/// colours are straight, alpha is coverage). Each icon is a list of flat-coloured shapes
+struct IconShape;
+
+/// Procedural icons rasterised once into one RGBA texture when its pixels are first asked for,
+/// or read from the AtlasCache (premultiplied edges are not used: colours are straight, alpha is
+/// coverage). Each icon is a list of flat-coloured shapes
 /// (circles, ellipses, rings, arcs, rounded rectangles, thick lines and polygons) in a 100 x 100
 /// box, y down, read from a JSON file:
 ///
@@ -31,10 +35,14 @@ public:
   static constexpr std::size_t kMaxIcons = 256;
   static constexpr std::size_t kMaxShapesPerIcon = 64;
 
-  /// Reads and rasterises the icons in `file`. A file that cannot be read, is refused as a data
-  /// file (see ReadJsonFile) or holds too many icons logs one error and gives an empty atlas (one
+  /// Reads the icons in `file` and gives each its cell; the pixels wait for the first call to
+  /// pixels(). A file that cannot be read, is refused as a data file (see ReadJsonFile) or holds
+  /// too many icons logs one error and gives an empty atlas (one
   /// transparent cell).
   explicit IconAtlas(const std::filesystem::path& file);
+  ~IconAtlas();
+  IconAtlas(const IconAtlas&) = delete;
+  IconAtlas& operator=(const IconAtlas&) = delete;
 
   /// The game's icons, UI/Icons.json in the current resources folder (Resources::root()), built
   /// on first use of that folder and kept until the end of the program.
@@ -45,14 +53,23 @@ public:
   const glm::vec4* Find(std::string_view name) const;
   std::vector<std::string> names() const;
 
-  /// width() * height() * 4 bytes, rows top to bottom; lives as long as the atlas.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// width() * height() * 4 bytes, rows top to bottom; lives as long as the atlas. The first
+  /// call reads them from the atlas cache or rasterises (and stores) them; safe from any thread.
+  /// Layout and lookups never need them, so a headless run never pays for them.
+  const std::vector<std::uint8_t>& pixels() const;
   int width() const { return width_; }
   int height() const { return height_; }
 
 private:
+  /// Top-left pixel of the icon's cell, the icons filling rows of kColumns in file order.
+  static glm::ivec2 CellCorner(std::size_t icon);
+
+  std::vector<std::pair<std::string, std::vector<IconShape>>> icons_;
   std::map<std::string, glm::vec4, std::less<>> uv_;
-  std::vector<std::uint8_t> pixels_;
+  std::string atlasName_;
+  std::uint64_t key_ = 0;
+  mutable std::once_flag rasterised_;
+  mutable std::vector<std::uint8_t> pixels_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -58,6 +58,10 @@ public:
   /// ReleaseTextures before submitting to a renderer that replaced it.
   static void Submit(Renderer& renderer);
   static void ReleaseTextures();
+  /// Reads (or, the first time, draws) the glyph and icon atlases the first Submit uploads, so
+  /// a window's first frame finds them ready; safe on a worker while the main thread opens the
+  /// window. Headless runs never need it.
+  static void PrepareAtlases();
 
   /// The one place world-space canvases learn the camera: the app sets a function filling in
   /// the view and projection of the camera that draws the frame (false when there is none).
