@@ -159,7 +159,18 @@ void AnimalAI::Catch(engine::Transform& owner) {
                    });
 }
 
-void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner) {
+void AnimalAI::CompleteCatch(CatcherBehaviour& zone, engine::Transform& by) {
+  // The keeper may have left the jeep while the countdown ran: the animal went over to the
+  // keeper's bag with the others and follows the keeper, not the jeep left behind.
+  CatcherBehaviour* holder = &zone;
+  engine::Transform* owner = &by;
+  if (!zone.Contains(*this))
+    if (Player* keeper = player())
+      if (auto* own = keeper->GetComponentInChildren<CatcherBehaviour>(true); own && own->Contains(*this)) {
+        holder = own;
+        owner = &keeper->transform();
+      }
+  CatcherBehaviour& catcher = *holder;
   if (gSlider) gSlider->SetActive(false);
   if (gLock) gLock->SetActive(false);
   RefreshBadge();
@@ -167,7 +178,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner
   if (wandering_) StopCoroutine(wander_);
   wandering_ = false;
   SetAnimation(kIdle);
-  _target = owner;
+  _target = *owner;
   if (heartPoof)
     engine::Instantiate(*heartPoof, transform().position() + glm::vec3(0.0f, kHeartHeight, 0.0f),
                         glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
@@ -181,7 +192,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& catcher, engine::Transform& owner
   RunStatistics::Add(RunCounter::AnimalsCaught);
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent(
-        "catch", {{"animal", gameObject().name()}, {"level", level}, {"catcher", owner.gameObject().name()}});
+        "catch", {{"animal", gameObject().name()}, {"level", level}, {"catcher", owner->gameObject().name()}});
   if (catcher.CheckIsFull()) catcher.UnActiveCatchZone();
 }
 

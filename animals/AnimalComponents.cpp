@@ -4,6 +4,7 @@
 #include "animals/AnimalCollection.hpp"
 #include "animals/AnimalSpawner.hpp"
 #include "animals/CatchArea.hpp"
+#include "animals/JeepCatcher.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "player/PlayerComponents.hpp"
@@ -17,6 +18,7 @@ void RegisterAnimalComponents() {
   engine::ComponentRegistry::Register<AnimalSpawner>();
   engine::ComponentRegistry::Register<CatchArea>();
   engine::ComponentRegistry::Register<PlayerCatch>();
+  engine::ComponentRegistry::Register<JeepCatcher>();
 }
 
 }  // namespace menagerie

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/CarriedCatchZone.hpp"
 #include "core/CatchZoneTuning.hpp"
 #include "core/KLBehaviour.hpp"
 #include "engine/tween/Tween.hpp"
@@ -20,7 +21,7 @@ class AnimalAI;
 ///
 /// The zone is on (trigger enabled, marker at the radius) or off (trigger disabled, marker at
 /// zero); it starts off. A full zone is not switched on again until its bag shrinks.
-class CatcherBehaviour : public KLBehaviour, public CatchZoneTuning {
+class CatcherBehaviour : public KLBehaviour, public CatchZoneTuning, public CarriedCatchZone {
 public:
   /// The visible ring on the ground, made with radius 1 at scale 1.
   engine::Ref<engine::GameObject> preview;
@@ -35,16 +36,16 @@ public:
   std::vector<engine::Ref<AnimalAI>>& animals() { return _animalsAI; }
   const std::vector<engine::Ref<AnimalAI>>& animals() const { return _animalsAI; }
   /// Animals in the bag, those gone since excluded.
-  int count() const;
+  int count() const override;
   bool CheckIsFull() const;
   bool Contains(const AnimalAI& animal) const;
   /// Drops `animal` from the bag (a pen took it) and shows the new count.
   void Remove(const AnimalAI& animal);
 
   /// Switches the zone on unless the bag is full, and in every case shows this bag on the HUD.
-  virtual void ActiveCatchZone();
+  void ActiveCatchZone() override;
   /// Switches the zone off. Animals inside keep their running countdowns and their slots.
-  virtual void UnActiveCatchZone();
+  void UnActiveCatchZone() override;
   /// Writes this bag's count on the HUD's capacity panel.
   void ShowCount() const;
 

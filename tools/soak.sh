@@ -26,7 +26,7 @@ report_errors() { grep -oP '"errors":\s*\K[0-9]+' "$1" 2>/dev/null || echo "no r
 
 # --- sanitizer build: memory sampled over the run --------------------------------------------
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$asan" --headless --seconds "$seconds" --seed "$seed" --data-dir "$work/asan-data" \
+  "$asan" --headless --autoplay --seconds "$seconds" --seed "$seed" --data-dir "$work/asan-data" \
   --report "$work/asan-report.json" >"$work/asan.log" 2>&1 &
 pid=$!
 started=$SECONDS
@@ -71,7 +71,7 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 started=$SECONDS
-/usr/bin/time -v -o "$work/release.time" "$release" --headless --seconds "$seconds" --seed "$seed" \
+/usr/bin/time -v -o "$work/release.time" "$release" --headless --autoplay --seconds "$seconds" --seed "$seed" \
   --data-dir "$work/release-data" --report "$work/release-report.json" >"$work/release.log" 2>&1
 status=$?
 peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/release.time")

@@ -132,4 +132,15 @@ void MenuGame::DisableStatusCapacity() {
   if (statusCapacity) statusCapacity->SetActive(false);
 }
 
+void MenuGame::ShowJeepButton(const engine::Object& owner, std::function<void()> onClick) {
+  if (!gButtonJeep) return;
+  if (engine::Button* button = gButtonJeep->GetComponent<engine::Button>())
+    ReplaceClickListener(engine::Ref<engine::Button>(*button), owner, std::move(onClick));
+  gButtonJeep->SetActive(true);
+}
+
+void MenuGame::HideJeepButton() {
+  if (gButtonJeep) gButtonJeep->SetActive(false);
+}
+
 }  // namespace menagerie

@@ -3,6 +3,7 @@
 
 #include "core/AMenu.hpp"
 #include "core/BagDisplay.hpp"
+#include "core/JeepButtonDisplay.hpp"
 #include "core/PurchaseHud.hpp"
 #include "core/ShortcutButtons.hpp"
 #include "engine/scene/Object.hpp"
@@ -23,11 +24,15 @@ class UILevelUpPopUp;
 /// buttons (drop animals in a pen, cash in at the seller, pay at a payment zone), the jeep
 /// button, the bag-capacity panel and the level-up popups. Other parts of the game reach it
 /// through the game controller and switch its groups on and off; nothing here hides them.
-class MenuGame : public AMenu, public BagDisplay, public ShortcutButtons, public PurchaseHud {
+class MenuGame : public AMenu,
+                 public BagDisplay,
+                 public ShortcutButtons,
+                 public PurchaseHud,
+                 public JeepButtonDisplay {
 public:
   engine::Ref<engine::Button> bBack;
-  /// Switched on while the jeep, keeper inside, stands in its parking area; its click is bound
-  /// in the scene to the jeep's exit.
+  /// Switched on while the jeep, keeper inside, stands in its parking area; its click is the
+  /// parking's way out of that jeep.
   engine::Ref<engine::GameObject> gButtonJeep;
   /// Always a decimal integer without separators: the counter starts from what it shows.
   engine::Ref<engine::Text> tCurrency;
@@ -78,6 +83,9 @@ public:
   void EnableStatusCapacity(int animalsInBag, int maximumCapacity) override;
   void UpdateCapacityBag(int animalsInBag, int maximumCapacity) override;
   void DisableStatusCapacity() override;
+
+  void ShowJeepButton(const engine::Object& owner, std::function<void()> onClick) override;
+  void HideJeepButton() override;
 
 private:
   engine::Ref<Game> _game;

@@ -14,7 +14,12 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameFixture.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "player/JeepController.hpp"
+#include "player/Parking.hpp"
+#include "player/Player.hpp"
 #include "player/PlayerComponents.hpp"
+#include "player/ZoneEnterJeep.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/MenuHome.hpp"
 #include "ui/UiGameComponents.hpp"
@@ -96,5 +101,52 @@ TEST_F(MainScenePlay, PlayOpensTheHudWithTheStartingCashAndBackReturnsHome) {
   EXPECT_EQ(game.state(), Game::States::Home) << "within the ad interval the back press shows no ad";
   EXPECT_TRUE(home.gameObject().activeInHierarchy());
   EXPECT_FALSE(hud.gameObject().activeInHierarchy());
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(MainScenePlay, AtLevelThreeTheKeeperDrivesTheParkJeepOutAndBackAndGetsOutByTheJeepButton) {
+  engine::PreferenceStore::Current().SetInt("PLAYER_LEVEL1", 3);
+  ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << (errors.empty() ? "" : errors.front());
+  Advance(0.5f);
+  Tap(*Only<menagerie::MenuHome>().bPlay);
+  Advance(2.0f);
+  auto& hud = Only<menagerie::MenuGame>();
+  auto& keeper = Only<menagerie::Player>();
+
+  std::vector<menagerie::JeepController*> jeeps;
+  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+    for (auto* jeep : root->GetComponentsInChildren<menagerie::JeepController>(true)) jeeps.push_back(jeep);
+  ASSERT_EQ(jeeps.size(), 2u) << "the jeep and the super jeep";
+  EXPECT_NE(jeeps[0]->isJeep4K, jeeps[1]->isJeep4K);
+  for (auto* jeep : jeeps) {
+    ASSERT_TRUE(jeep->parking) << jeep->name();
+    EXPECT_EQ(jeep->parking->jeep.get(), jeep) << "each jeep in its own area";
+  }
+  menagerie::JeepController& jeep = *(jeeps[0]->isJeep4K ? jeeps[1] : jeeps[0]);
+  EXPECT_EQ(keeper.jeepController.get(), &jeep) << "the ordinary jeep is the keeper's at start";
+
+  const auto* entry = jeep.parking->GetComponentInChildren<menagerie::ZoneEnterJeep>();
+  ASSERT_NE(entry, nullptr);
+  keeper.transform().SetPosition(entry->transform().position());
+  Advance(1.7f);
+  ASSERT_TRUE(jeep.playerIsInJeep);
+
+  const glm::vec3 parked = jeep.parking->transform().position();
+  engine::Input::InjectKey(engine::Key::W, true);
+  Advance(1.0f);
+  engine::Input::InjectKey(engine::Key::W, false);
+  EXPECT_NEAR(glm::distance(jeep.transform().position(), parked), 11.0f, 0.3f);
+  EXPECT_FALSE(hud.gButtonJeep->activeSelf());
+  engine::Input::InjectKey(engine::Key::S, true);
+  for (int frame = 0; frame < 240 && !hud.gButtonJeep->activeSelf(); ++frame) Advance(1.0f / 60.0f);
+  engine::Input::InjectKey(engine::Key::S, false);
+  ASSERT_TRUE(hud.gButtonJeep->activeSelf()) << "back in the parking area";
+
+  Tap(*hud.gButtonJeep->GetComponent<engine::Button>());
+  Advance(1.0f);
+  EXPECT_FALSE(jeep.playerIsInJeep);
+  EXPECT_FALSE(hud.gButtonJeep->activeSelf());
+  EXPECT_NEAR(glm::distance(jeep.transform().position(), parked), 0.0f, 1e-3f);
+  EXPECT_TRUE(keeper.bodyPlayer->activeSelf());
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
 }

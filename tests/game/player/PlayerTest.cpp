@@ -6,6 +6,7 @@
 #include "engine/app/Application.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/GameFixture.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerComponents.hpp"
@@ -81,6 +82,19 @@ TEST_F(PlayerTest, KeeperFillsThePlayerSlotAndKeepsTheSavedUpgrades) {
   EXPECT_EQ(keeper.savedUpgrades().keeper.maximumCapacity, 7);
   EXPECT_FLOAT_EQ(keeper.savedUpgrades().keeper.addedMoveSpeedInCatchZone, 1.5f);
   EXPECT_FLOAT_EQ(keeper.savedUpgrades().vehicle.catchRadius, 4.5f);
+}
+
+TEST_F(PlayerTest, LevelUpPlacesACopyOfTheEffectAtTheKeeperFacingUp) {
+  Player& keeper = CreateKeeper();
+  keeper.LevelUp();  // no effect authored: nothing to place
+  keeper.transform().SetPosition({2.0f, 0.0f, 3.0f});
+  keeper.vfxLevelUp = GameObject::Create("Sparkle");
+  keeper.LevelUp();
+  const GameObject* effect = engine::Scene::Find("Sparkle(Clone)");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->transform().position(), glm::vec3(2.0f, 0.0f, 3.0f));
+  const glm::vec3 up = effect->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  EXPECT_NEAR(up.y, 1.0f, 1e-5f) << "turned -90 degrees about x: its forward points up";
 }
 
 }  // namespace
