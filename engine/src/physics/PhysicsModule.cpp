@@ -1,5 +1,7 @@
 #include "physics/PhysicsModule.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Debug.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -156,34 +158,50 @@ void PhysicsModule::UpdateTriggerShapes() {
   }
 }
 
+void PhysicsModule::OrderInterpolated() {
+  interpolated_.clear();
+  for (BodyRecord& rec : records_.bodies)
+    if (rec.rigidbody && rec.rigidbody->interpolate) interpolated_.push_back({rec.rigidbody, 0, false});
+  if (interpolated_.empty()) return;
+  for (InterpolatedBody& body : interpolated_)
+    for (const Transform* t = body.rigidbody->transform().parent(); t; t = t->parent()) ++body.depth;
+  // Parents first: placing a parent moves its children, so a child is placed after it.
+  std::stable_sort(interpolated_.begin(), interpolated_.end(),
+                   [](const InterpolatedBody& a, const InterpolatedBody& b) { return a.depth < b.depth; });
+  // Whether each is where the physics module left it is read before any of them moves.
+  for (InterpolatedBody& body : interpolated_) body.untouched = body.rigidbody->AtExpectedPose();
+}
+
 void PhysicsModule::BeginFrame() {
-  for (BodyRecord& rec : records_.bodies) {
-    Rigidbody* rb = rec.rigidbody;
-    if (!rb || !rb->drawn_) continue;
-    rb->drawn_ = false;
+  OrderInterpolated();
+  for (InterpolatedBody& body : interpolated_) {
+    Rigidbody& rb = *body.rigidbody;
+    if (!rb.drawn_) continue;
+    rb.drawn_ = false;
     // Moved by code since it was drawn: that move stands, and teleports the body as usual.
-    if (!rb->AtExpectedPose()) continue;
-    rb->transform().SetPosition(rb->stepToPosition_);
-    rb->transform().SetRotation(rb->stepToRotation_);
-    rb->ExpectCurrentPose();
+    if (!body.untouched) continue;
+    rb.transform().SetPosition(rb.stepToPosition_);
+    rb.transform().SetRotation(rb.stepToRotation_);
+    rb.ExpectCurrentPose();
   }
 }
 
 void PhysicsModule::AfterFixedSteps() {
   const float f = Time::fixedStepFraction();
-  for (BodyRecord& rec : records_.bodies) {
-    Rigidbody* rb = rec.rigidbody;
-    if (!rb || !rb->interpolate || !rb->stepped_) continue;
+  OrderInterpolated();
+  for (InterpolatedBody& body : interpolated_) {
+    Rigidbody& rb = *body.rigidbody;
+    if (!rb.stepped_) continue;
     // Moved by code since the last step: drawn where it was put until the next step.
-    if (!rb->AtExpectedPose()) {
-      rb->stepped_ = false;
+    if (!body.untouched) {
+      rb.stepped_ = false;
       continue;
     }
-    Transform& t = rb->transform();
-    t.SetPosition(glm::mix(rb->stepFromPosition_, rb->stepToPosition_, f));
-    t.SetRotation(glm::slerp(rb->stepFromRotation_, rb->stepToRotation_, f));
-    rb->ExpectCurrentPose();
-    rb->drawn_ = true;
+    Transform& t = rb.transform();
+    t.SetPosition(glm::mix(rb.stepFromPosition_, rb.stepToPosition_, f));
+    t.SetRotation(glm::slerp(rb.stepFromRotation_, rb.stepToRotation_, f));
+    rb.ExpectCurrentPose();
+    rb.drawn_ = true;
   }
 }
 

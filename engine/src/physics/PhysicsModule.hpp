@@ -69,6 +69,14 @@ private:
   BodyWorld bodies_;
   TriggerOverlaps overlaps_;
   std::vector<Component*> receivers_;  // scratch of one delivery
+  /// Bodies drawn between steps, parents before children, for one pass (reused every frame).
+  struct InterpolatedBody {
+    Rigidbody* rigidbody;
+    int depth;
+    bool untouched;
+  };
+  std::vector<InterpolatedBody> interpolated_;
+  void OrderInterpolated();
   std::vector<TriggerEvent> spareEvents_;
   std::uint64_t nextRegistration_ = 1;
 };

@@ -95,3 +95,24 @@ TEST_F(PhysicsTest, AMoveByCodeBetweenFramesStandsAndTeleportsAnInterpolatedBody
   EXPECT_NEAR(smooth.body->transform().position().x, -20.0f, 1e-4f);
   EXPECT_NEAR(smooth.body->transform().position().z, 3.0f, 1e-4f);
 }
+
+TEST_F(PhysicsTest, ARiderOnAnInterpolatedBodyKeepsItsSeat) {
+  // A kinematic keeper parented to a driven jeep, both drawn between steps: placing one must not
+  // shift the other, frame after frame.
+  const Walk jeep = MakeWalker(true);
+  auto& rider = GameObject::Create("Rider");
+  rider.SetActive(false);
+  auto& seat = rider.AddComponent<Rigidbody>();
+  seat.isKinematic = true;
+  seat.interpolate = true;
+  rider.AddComponent<CapsuleCollider>().radius = 0.3f;
+  rider.transform().SetParent(&jeep.body->transform(), false);
+  rider.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+  rider.SetActive(true);
+  for (int frame = 0; frame < 240; ++frame) {
+    Application::Step(1.0f / 60.0f);
+    const glm::vec3 offset = rider.transform().position() - jeep.body->transform().position();
+    ASSERT_NEAR(offset.x, 0.0f, 0.02f) << "frame " << frame;
+    ASSERT_NEAR(offset.z, 1.0f, 0.02f) << "frame " << frame;
+  }
+}

@@ -10,6 +10,7 @@
 #include "animals/PlayerCatch.hpp"
 #include "core/GameView.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/input/Input.hpp"
 #include "game/player/KeeperFixture.hpp"
@@ -56,7 +57,11 @@ protected:
     return *Place("Player/JeepParking", at).GetComponent<menagerie::Parking>();
   }
   menagerie::JeepController& PlaceJeep(glm::vec3 at, const char* templatePath = "Player/Jeep", float yaw = 0.0f) {
-    return *Place(templatePath, at, yaw).GetComponent<menagerie::JeepController>();
+    engine::GameObject& jeep = Place(templatePath, at, yaw);
+    // These tests read the jeep's pose step by step, as its body has it; drawing it between steps
+    // is the physics tests' matter.
+    if (auto* body = jeep.GetComponent<engine::Rigidbody>()) body->interpolate = false;
+    return *jeep.GetComponent<menagerie::JeepController>();
   }
   /// A jeep in its own parking area.
   menagerie::JeepController& PlaceParkedJeep(glm::vec3 at, const char* templatePath = "Player/Jeep") {
