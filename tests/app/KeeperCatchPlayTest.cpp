@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "animals/AnimalAI.hpp"
 #include "animals/AnimalComponents.hpp"
+#include "animals/JeepCatcher.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "core/Game.hpp"
 #include "engine/app/Application.hpp"
@@ -20,8 +23,17 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameFixture.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiSystem.hpp"
+#include "player/JeepController.hpp"
+#include "player/Parking.hpp"
 #include "player/Player.hpp"
+#include "player/ZoneEnterJeep.hpp"
+#include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
+#include "publisher/KLManager.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UiGameComponents.hpp"
 #include "world/WorldComponents.hpp"
@@ -147,5 +159,99 @@ TEST_F(KeeperCatchPlay, TheKeeperWalksToAnAnimalCatchesItAndItFollows) {
   for (std::string line; std::getline(in, line);)
     if (nlohmann::json::parse(line).value("event", "") == "catch") ++catches;
   EXPECT_GE(catches, 1);
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWithEveryAnimal) {
+  engine::PreferenceStore::Current().SetInt("PLAYER_LEVEL1", 3);
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  for (int i = 0; i < 30; ++i) Frame();
+  Only<menagerie::Game>().SetState(menagerie::Game::States::Playing);
+  menagerie::Player& keeper = Only<menagerie::Player>();
+  auto& zone = *keeper.GetComponentInChildren<menagerie::PlayerCatch>(true);
+  auto& hud = Only<menagerie::MenuGame>();
+  auto closeAds = [] {
+    menagerie::AdsManager& ads = menagerie::KLManager::Instance()->adsManager();
+    if (ads.IsInterstitialOrRewardedVisible() && ads.adOnScreen()->canClose()) ads.Close();
+  };
+  auto caughtIn = [](const menagerie::CatcherBehaviour& bag) {
+    int n = 0;
+    for (const auto& a : bag.animals()) n += a && a->isCatch ? 1 : 0;
+    return n;
+  };
+  // Steers `mover` (the keeper, or the jeep it drives) after the nearest wild animal until `bag`
+  // holds `want` caught animals.
+  auto hunt = [&](const engine::Transform& mover, const menagerie::CatcherBehaviour& bag, int want) {
+    for (int frame = 0; frame < 60 * 60 && caughtIn(bag) < want; ++frame) {
+      if (AnimalAI* goal = NearestWild(mover.position())) {
+        glm::vec3 to = goal->transform().position() - mover.position();
+        to.y = 0.0f;
+        if (glm::length(to) > 1.0f) Steer(to);
+        else ReleaseKeys();
+      }
+      Frame();
+      closeAds();
+    }
+    ReleaseKeys();
+    return caughtIn(bag) >= want;
+  };
+
+  ASSERT_TRUE(hunt(keeper.transform(), zone, 1)) << "on foot";
+  menagerie::JeepController& jeep = *keeper.jeepController;
+  ASSERT_FALSE(jeep.isJeep4K);
+  const auto* entry = jeep.parking->GetComponentInChildren<menagerie::ZoneEnterJeep>();
+  ASSERT_NE(entry, nullptr);
+  for (int frame = 0; frame < 60 * 30 && !jeep.playerIsInJeep; ++frame) {
+    glm::vec3 to = entry->transform().position() - keeper.transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) > 0.5f) Steer(to);
+    else ReleaseKeys();
+    Frame();
+    closeAds();
+  }
+  ReleaseKeys();
+  ASSERT_TRUE(jeep.playerIsInJeep) << "boarded from the entry zone";
+  auto& jeepBag = *jeep.GetComponentInChildren<menagerie::JeepCatcher>(true);
+  ASSERT_TRUE(hunt(jeep.transform(), jeepBag, 1)) << "with the jeep's zone";
+  const int onFoot = caughtIn(zone);
+  const int byJeep = caughtIn(jeepBag);
+
+  const glm::vec3 home = jeep.parking->transform().position();
+  for (int frame = 0; frame < 60 * 30 && !hud.gButtonJeep->activeSelf(); ++frame) {
+    glm::vec3 to = home - jeep.transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) > 0.5f) Steer(to);
+    else ReleaseKeys();
+    Frame();
+    closeAds();
+  }
+  ReleaseKeys();
+  ASSERT_TRUE(hud.gButtonJeep->activeSelf()) << "back in the parking area";
+  engine::UiSystem::Layout();
+  const glm::vec4 r = hud.gButtonJeep->GetComponent<engine::RectTransform>()->screenRect();
+  const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+  engine::Input::InjectPointer(centre, true);
+  Frame();
+  engine::Input::InjectPointer(centre, false);
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(jeep.playerIsInJeep);
+  EXPECT_EQ(caughtIn(zone), onFoot + byJeep) << "the jeep's animals went over to the keeper";
+  EXPECT_EQ(caughtIn(jeepBag), 0);
+  for (const auto& animal : zone.animals())
+    if (animal && animal->isCatch) EXPECT_EQ(animal->target(), &keeper.transform());
+
+  std::vector<std::string> order;
+  std::ifstream in(menagerie::AnalyticsManager::File());
+  for (std::string line; std::getline(in, line);) {
+    const std::string name = nlohmann::json::parse(line).value("event", "");
+    if (name == "catch" || name == "jeepEnter" || name == "jeepExit") order.push_back(name);
+  }
+  ASSERT_GE(order.size(), 4u);
+  const auto enter = std::find(order.begin(), order.end(), "jeepEnter");
+  const auto exit = std::find(order.begin(), order.end(), "jeepExit");
+  ASSERT_NE(enter, order.end());
+  ASSERT_NE(exit, order.end());
+  EXPECT_EQ(order.front(), "catch") << "caught on foot first";
+  EXPECT_NE(std::find(enter, exit, "catch"), exit) << "then caught by jeep, between boarding and leaving";
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
 }
