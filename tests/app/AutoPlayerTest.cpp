@@ -7,42 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "AutoPlayer.hpp"
+#include "ShippedScenePlay.hpp"
 #include "core/Game.hpp"
 #include "core/RunStatistics.hpp"
 #include "engine/app/Application.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/GameFixture.hpp"
 #include "publisher/AnalyticsManager.hpp"
-#include "ui/UiGameComponents.hpp"
-#include "world/WorldComponents.hpp"
 
 namespace {
 
 /// The shipped game from a fresh install, left to the scripted player.
-class AutoPlayerRun : public testing_support::GameTest {
+class AutoPlayerRun : public testing_support::ShippedScenePlay {
 protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    sceneRoot = engine::SceneManager::root();
-    resourceRoot = engine::Resources::root();
-    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
-    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Screen::SetSize(1248, 2688);
-    menagerie::RegisterUiGameComponents();
-    menagerie::RegisterWorldComponents();
-  }
-  void TearDown() override {
-    for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
-      engine::Input::InjectKey(key, false);
-    GameTest::TearDown();
-    engine::SceneManager::SetRoot(sceneRoot);
-    engine::Resources::SetRoot(resourceRoot);
-  }
-
   static int Count(const std::string& name, std::int64_t* cashChange = nullptr) {
     int found = 0;
     std::ifstream in(menagerie::AnalyticsManager::File());
@@ -57,8 +35,6 @@ protected:
     }
     return found;
   }
-
-  std::filesystem::path sceneRoot, resourceRoot;
 };
 
 }  // namespace

@@ -9,24 +9,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShippedScenePlay.hpp"
 #include "animals/AnimalAI.hpp"
 #include "animals/AnimalComponents.hpp"
 #include "animals/JeepCatcher.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "core/Game.hpp"
 #include "engine/app/Application.hpp"
-#include "engine/core/Screen.hpp"
-#include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/scene/Scene.hpp"
-#include "engine/ui/Text.hpp"
-#include "game/GameFixture.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UiSystem.hpp"
+#include "engine/ui/Text.hpp"
 #include "player/JeepController.hpp"
 #include "player/Parking.hpp"
 #include "player/Player.hpp"
@@ -35,8 +30,6 @@
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "ui/MenuGame.hpp"
-#include "ui/UiGameComponents.hpp"
-#include "world/WorldComponents.hpp"
 
 using engine::Input;
 using engine::Key;
@@ -46,56 +39,8 @@ namespace {
 
 /// The shipped main scene, played with the keyboard's arrows of the joystick as a player would
 /// steer: towards a wild animal, until the keeper's catch zone has it.
-class KeeperCatchPlay : public testing_support::GameTest {
+class KeeperCatchPlay : public testing_support::ShippedScenePlay {
 protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    sceneRoot = engine::SceneManager::root();
-    resourceRoot = engine::Resources::root();
-    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
-    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Screen::SetSize(1248, 2688);
-    menagerie::RegisterUiGameComponents();
-    menagerie::RegisterWorldComponents();
-  }
-  void TearDown() override {
-    ReleaseKeys();
-    GameTest::TearDown();
-    engine::SceneManager::SetRoot(sceneRoot);
-    engine::Resources::SetRoot(resourceRoot);
-  }
-
-  static void Frame() { engine::Application::Advance(1.0f / 60.0f, 1.0f / 60.0f); }
-
-  static void ReleaseKeys() {
-    for (Key key : {Key::W, Key::A, Key::S, Key::D}) Input::InjectKey(key, false);
-  }
-
-  /// Holds the keys that push the joystick closest to the world direction `to`, seen from the
-  /// camera as the movement reads it.
-  static void Steer(glm::vec3 to) {
-    const engine::Camera* camera = engine::Camera::main();
-    ASSERT_NE(camera, nullptr);
-    glm::vec3 forward = camera->transform().forward();
-    forward.y = 0.0f;
-    forward = glm::normalize(forward);
-    const glm::vec3 right(forward.z, 0.0f, -forward.x);
-    const glm::vec2 want = glm::normalize(glm::vec2(glm::dot(to, right), glm::dot(to, forward)));
-    Input::InjectKey(Key::D, want.x > 0.38f);
-    Input::InjectKey(Key::A, want.x < -0.38f);
-    Input::InjectKey(Key::W, want.y > 0.38f);
-    Input::InjectKey(Key::S, want.y < -0.38f);
-  }
-
-  template <class T>
-  static T& Only() {
-    T* found = nullptr;
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-      if (T* c = root->GetComponentInChildren<T>(true)) found = c;
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
-
   /// The wild animal of level 0 nearest the keeper.
   static AnimalAI* NearestWild(glm::vec3 from) {
     AnimalAI* best = nullptr;
@@ -110,8 +55,6 @@ protected:
       }
     return best;
   }
-
-  std::filesystem::path sceneRoot, resourceRoot;
 };
 
 }  // namespace
@@ -170,10 +113,6 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
   menagerie::Player& keeper = Only<menagerie::Player>();
   auto& zone = *keeper.GetComponentInChildren<menagerie::PlayerCatch>(true);
   auto& hud = Only<menagerie::MenuGame>();
-  auto closeAds = [] {
-    menagerie::AdsManager& ads = menagerie::KLManager::Instance()->adsManager();
-    if (ads.IsInterstitialOrRewardedVisible() && ads.adOnScreen()->canClose()) ads.Close();
-  };
   auto caughtIn = [](const menagerie::CatcherBehaviour& bag) {
     int n = 0;
     for (const auto& a : bag.animals()) n += a && a->isCatch ? 1 : 0;
@@ -190,7 +129,6 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
         else ReleaseKeys();
       }
       Frame();
-      closeAds();
     }
     ReleaseKeys();
     return caughtIn(bag) >= want;
@@ -207,7 +145,6 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
     if (glm::length(to) > 0.5f) Steer(to);
     else ReleaseKeys();
     Frame();
-    closeAds();
   }
   ReleaseKeys();
   ASSERT_TRUE(jeep.playerIsInJeep) << "boarded from the entry zone";
@@ -223,17 +160,11 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
     if (glm::length(to) > 0.5f) Steer(to);
     else ReleaseKeys();
     Frame();
-    closeAds();
   }
   ReleaseKeys();
   ASSERT_TRUE(hud.gButtonJeep->activeSelf()) << "back in the parking area";
-  engine::UiSystem::Layout();
-  const glm::vec4 r = hud.gButtonJeep->GetComponent<engine::RectTransform>()->screenRect();
-  const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
-  engine::Input::InjectPointer(centre, true);
-  Frame();
-  engine::Input::InjectPointer(centre, false);
-  for (int i = 0; i < 60; ++i) Frame();
+  Tap(*hud.gButtonJeep->GetComponent<engine::Button>());
+  Frames(1.0f);
   EXPECT_FALSE(jeep.playerIsInJeep);
   EXPECT_EQ(caughtIn(zone), onFoot + byJeep) << "the jeep's animals went over to the keeper";
   EXPECT_EQ(caughtIn(jeepBag), 0);
