@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSystem.hpp"
+#include "ShippedScenePlay.hpp"
 #include "game/GameFixture.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
 #include "player/JeepController.hpp"
@@ -30,25 +31,10 @@ using menagerie::Game;
 namespace {
 
 /// The shipped main scene from a fresh data folder, driven by the pointer as a player drives it.
-class MainScenePlay : public testing_support::GameTest {
+/// Unlike the shared play fixture's, its frames close no advertisement: these tests check when
+/// none comes up.
+class MainScenePlay : public testing_support::ShippedScenePlay {
 protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    sceneRoot = engine::SceneManager::root();
-    resourceRoot = engine::Resources::root();
-    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
-    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Screen::SetSize(1248, 2688);
-    menagerie::RegisterPlayerComponents();
-    menagerie::RegisterUiGameComponents();
-    menagerie::RegisterWorldComponents();
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    engine::SceneManager::SetRoot(sceneRoot);
-    engine::Resources::SetRoot(resourceRoot);
-  }
-
   static void Advance(float seconds) { engine::Application::Advance(seconds, 1.0f / 60.0f); }
 
   /// A finger pressing and lifting on the centre of `button` as laid out on screen.
@@ -61,17 +47,6 @@ protected:
     engine::Input::InjectPointer(centre, false);
     Advance(0.1f);
   }
-
-  template <class T>
-  static T& Only() {
-    T* found = nullptr;
-    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
-      if (T* c = root->GetComponentInChildren<T>(true)) found = c;
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
-
-  std::filesystem::path sceneRoot, resourceRoot;
 };
 
 }  // namespace
