@@ -12,6 +12,7 @@
 #include "animals/AnimalPen.hpp"
 #include "animals/CatcherBehaviour.hpp"
 #include "core/DataManager.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/RunStatistics.hpp"
@@ -183,6 +184,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& zone, engine::Transform& by) {
     engine::Instantiate(*heartPoof, transform().position() + glm::vec3(0.0f, kHeartHeight, 0.0f),
                         glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   catcher.ShowCount();
+  PlayFeedback(CATCH_EFFECT, true);
   if (DataManager* data = dataManager(); data && !data->GetTutoStepTwo()) {
     const Game* controller = game();
     if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)

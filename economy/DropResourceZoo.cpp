@@ -1,7 +1,13 @@
 #include "economy/DropResourceZoo.hpp"
 
+#include <string>
+
+#include "core/CashCounterHud.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
+#include "core/HudAccess.hpp"
 #include "core/Wallet.hpp"
+#include "economy/FloatingText.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -18,7 +24,7 @@ constexpr float kLingerSeconds = 1.0f;
 
 void DropResourceZoo::Fields(engine::FieldList& f) {
   DropResource::Fields(f);
-  f("moneyFountain", &DropResourceZoo::moneyFountain)("onGround", &DropResourceZoo::onGround);
+  f("moneyFountain", &DropResourceZoo::moneyFountain)("floatingAmount", &DropResourceZoo::floatingAmount)("onGround", &DropResourceZoo::onGround);
 }
 
 void DropResourceZoo::Start() {
@@ -68,11 +74,15 @@ void DropResourceZoo::Collect() {
   // Paid once: the bill lingers a second for its effect but reacts to nothing more.
   spent_ = true;
   engine::Tweens::Kill(transform());
-  if (Game* controller = game())
+  if (Game* controller = game()) {
+    if (auto* counter = HudAs<CashCounterHud>(controller)) counter->FlyCashToCounter(transform().position(), sellPrice);
     Wallet::Execute(*controller, {CashChange::Flow::Source, sellPrice, "groundCash", gameObject().name(),
                                   RunCounter::CashCollected});
+  }
+  if (floatingAmount) FloatingText::Pop(*floatingAmount, transform().position(), "+" + std::to_string(sellPrice));
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("groundCash", {{"amount", sellPrice}});
+  PlayFeedback(CASH_EFFECT, true);
   if (moneyFountain) engine::Instantiate(*moneyFountain, transform().position(), moneyFountain->transform().rotation());
   if (transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(false);
   engine::Destroy(gameObject(), kLingerSeconds);

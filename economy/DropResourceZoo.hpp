@@ -10,6 +10,8 @@ class DropResourceZoo final : public DropResource, public GroundCash {
 public:
   /// Effect placed where the bill is collected.
   engine::Ref<engine::GameObject> moneyFountain;
+  /// The amount floated over the spot where the bill is collected (a FloatingText template).
+  engine::Ref<engine::GameObject> floatingAmount;
   /// Set by the visitor once the bill's drop has landed.
   bool onGround = false;
 

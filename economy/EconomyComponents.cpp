@@ -2,6 +2,7 @@
 
 #include "economy/DropResource.hpp"
 #include "economy/DropResourceZoo.hpp"
+#include "economy/FloatingText.hpp"
 #include "economy/PaymentZone.hpp"
 #include "economy/RewardedCurrency.hpp"
 #include "economy/Seller.hpp"
@@ -25,6 +26,7 @@ void RegisterEconomyComponents() {
   engine::ComponentRegistry::Register<SellerPos>();
   engine::ComponentRegistry::Register<PaymentZone>();
   engine::ComponentRegistry::Register<RewardedCurrency>();
+  engine::ComponentRegistry::Register<FloatingText>();
 }
 
 }  // namespace menagerie

@@ -1,6 +1,7 @@
 #include "economy/PaymentZone.hpp"
 
 #include "core/DataManager.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/HudAccess.hpp"
 #include "core/ObjectiveGuide.hpp"
@@ -132,6 +133,7 @@ void PaymentZone::CompletePurchase() {
   }
   const bool pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0 &&
                    activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>();
+  PlayFeedback(UNLOCK_EFFECT);
   if (pen) RaiseKeeperLevel();
   SpawnActiveAfterBuy();
 }
@@ -141,6 +143,7 @@ void PaymentZone::RaiseKeeperLevel() {
   if (!keeper) return;
   const int reached = keeper->level() + 1;
   keeper->SetLevel(reached);
+  PlayFeedback(LEVEL_UP_EFFECT);
   if (auto* hud = HudAs<PurchaseHud>(game())) hud->InstantiateLevelUpPopUp();
   KLManager* publisher = klManager();
   if (publisher) {

@@ -5,7 +5,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/CashCounterHud.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
+#include "core/HudAccess.hpp"
 #include "core/SceneNames.hpp"
 #include "core/Wallet.hpp"
 #include "economy/LevelPrice.hpp"
@@ -84,11 +87,15 @@ void RewardedCurrency::ShowRewarded() {
 
 void RewardedCurrency::OnRewarded(bool status) {
   if (!status) return;
-  if (Game* controller = game())
+  if (Game* controller = game()) {
+    if (auto* counter = HudAs<CashCounterHud>(controller))
+      counter->FlyCashToCounter(transform().position(), _computeNbDollars);
     Wallet::Execute(*controller, {CashChange::Flow::Source, _computeNbDollars, ITEM_TYPE, gameObject().name(),
                                   std::nullopt});
+  }
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("rewardedCash", {{"pickup", gameObject().name()}, {"amount", _computeNbDollars}});
+  PlayFeedback(CASH_EFFECT);
   if (vfxMoneyPoof)
     engine::Instantiate(*vfxMoneyPoof, transform().position() + glm::vec3(0.0f, 1.0f, 0.0f),
                         glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));

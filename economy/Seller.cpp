@@ -1,11 +1,14 @@
 #include "economy/Seller.hpp"
 
+#include <string>
+
 #include "animals/AnimalAI.hpp"
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/RunStatistics.hpp"
 #include "economy/DropResource.hpp"
+#include "economy/FloatingText.hpp"
 #include "economy/StackSeller.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -46,6 +49,7 @@ void Seller::AddMoneyToStack(int amount, glm::vec3 _pos) {
     engine::Debug::LogError("Seller \"{}\": {} is missing; the payment of {} is not made", gameObject().name(),
                             dropTemplate ? "the cash pile" : "dropTemplate", amount);
   } else if (amount > 0) {
+    if (pile->floatingAmount) FloatingText::Pop(*pile->floatingAmount, _pos, "+" + std::to_string(amount));
     const int bill = amount / kBillsPerPrice;
     for (int i = 0; i < kBillsPerPrice; ++i) {
       // The last bill carries what the division leaves, so the bills add up to the price.

@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "core/CashCounterHud.hpp"
 #include "core/DataManager.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
+#include "core/HudAccess.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/Wallet.hpp"
 #include "economy/DropResource.hpp"
+#include "economy/FloatingText.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "engine/tween/Tweens.hpp"
-#include "engine/ui/Text.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
 
@@ -19,9 +21,6 @@ namespace menagerie {
 
 namespace {
 constexpr float kBillSeconds = 0.01f;
-constexpr float kLabelHeight = 1.5f;
-constexpr float kLabelRise = 1.2f;
-constexpr float kLabelSeconds = 0.9f;
 }  // namespace
 
 void StackSeller::Fields(engine::FieldList& f) {
@@ -52,29 +51,24 @@ engine::Routine StackSeller::RemoveAllCurrency() {
     moneyFoutain->gameObject().SetActive(true);
     moneyFoutain->Play();
   }
-  engine::Ref<engine::GameObject> shown;
-  engine::Ref<engine::Text> label;
-  if (floatingAmount && count() > 0) {
-    shown = engine::Instantiate(*floatingAmount, transform().position() + glm::vec3(0.0f, kLabelHeight, 0.0f),
-                                glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (engine::Text* text = shown->GetComponentInChildren<engine::Text>()) label = *text;
-  }
+  engine::Ref<FloatingText> label;
+  if (floatingAmount && count() > 0)
+    if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), "+0")) label = *shown;
   std::int64_t cashed = 0;
   while (DropResource* top = count() > 0 ? GetLastObjectOf(*this, typeStack) : nullptr) {
     if (Game* controller = game()) {
+      // The bill is seen flying into the counter, which counts it in as it lands.
+      if (auto* counter = HudAs<CashCounterHud>(controller)) counter->FlyCashToCounter(top->transform().position(), top->sellPrice);
       cashed += Wallet::Execute(*controller, {CashChange::Flow::Source, top->sellPrice, "sale", gameObject().name(),
                                               RunCounter::CashCollected});
     }
-    if (label) label->text = "+" + std::to_string(cashed);
+    if (label) label->SetText("+" + std::to_string(cashed));
     RemoveLastItemInStack();
     co_await engine::WaitForSeconds(kBillSeconds);
   }
   if (moneyFoutain) moneyFoutain->Stop();
-  if (shown) {
-    engine::Transform& at = shown->transform();
-    engine::Tweens::Move(at, at.position() + glm::vec3(0.0f, kLabelRise, 0.0f), kLabelSeconds);
-    engine::Destroy(*shown, kLabelSeconds);
-  }
+  if (cashed > 0) PlayFeedback(CASH_EFFECT);
+  if (label) label->Release();
 }
 
 }  // namespace menagerie

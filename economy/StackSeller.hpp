@@ -3,7 +3,6 @@
 
 namespace engine {
 class ParticleFountain;
-class Text;
 }  // namespace engine
 
 namespace menagerie {
@@ -14,7 +13,8 @@ namespace menagerie {
 class StackSeller final : public StackBase {
 public:
   engine::Ref<engine::ParticleFountain> moneyFoutain;
-  /// A world-space label floated over the pile while it is cashed in ("+120").
+  /// The floating amount (a FloatingText template) over the pile while it is cashed in ("+120"),
+  /// and over a visitor as it pays.
   engine::Ref<engine::GameObject> floatingAmount;
 
   static void Fields(engine::FieldList& f);

@@ -7,6 +7,7 @@
 
 #include "core/CarriedCatchZone.hpp"
 #include "core/CatchZoneTuning.hpp"
+#include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/GameView.hpp"
 #include "core/RunStatistics.hpp"
@@ -106,6 +107,7 @@ void JeepController::EnterJeep() {
   DisableKeeperCollider();
   FollowWithCamera(transform());
   RunStatistics::Add(RunCounter::JeepRides);
+  PlayFeedback(JEEP_START_EFFECT);
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent(
         "jeepEnter", {{"jeep", gameObject().name()}, {"superJeep", isJeep4K}, {"keeperLevel", keeper ? keeper->level() : 0}});
@@ -118,6 +120,7 @@ void JeepController::ExitJeep() {
   // The keeper's collider comes back when its jump lands: back now, inside the jeep, the keeper's
   // body would shove the jeep aside.
   playerIsInJeep = false;
+  PlayFeedback(JEEP_HORN_EFFECT);
   if (Player* keeper = player()) FollowWithCamera(keeper->transform());
   if (parking) parking->HideJeepButton();
   if (KLManager* publisher = klManager())

@@ -23,7 +23,10 @@ struct PublisherConfig {
   bool soundEffectsEnabled = true;
   bool vibrationEnabled = true;
   /// The clip each effect name of the game plays; a name not listed plays the clip of that name.
-  std::map<std::string, std::string, std::less<>> effectClips{{"Win", "WinJingle"}, {"Lose", "LoseSting"}};
+  std::map<std::string, std::string, std::less<>> effectClips{
+      {"Win", "WinJingle"},   {"Lose", "LoseSting"},     {"Catch", "Swish"},    {"Cash", "CashRegister"},
+      {"LevelUp", "Fanfare"}, {"Unlock", "Sparkle"},     {"JeepStart", "EngineRev"}, {"JeepHorn", "Horn"},
+      {"Press", "Click"}};
   /// The A/B samples a new installation is drawn into, uniformly.
   std::vector<std::string> abSamples{"Control", "ReduceOfThreeEnclosurePerZone"};
 

@@ -1,5 +1,6 @@
 #include "ui/MenuGame.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -8,12 +9,16 @@
 
 #include "core/Game.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "player/Player.hpp"
+#include "ui/CashFlyer.hpp"
 #include "ui/GameLink.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 
@@ -37,12 +42,15 @@ void MenuGame::Fields(engine::FieldList& f) {
       "gButtonEnclosure", &MenuGame::gButtonEnclosure)("bButtonEnclosure", &MenuGame::bButtonEnclosure)(
       "gButtonSeller", &MenuGame::gButtonSeller)("bButtonSeller", &MenuGame::bButtonSeller)(
       "gButtonPaymentZone", &MenuGame::gButtonPaymentZone)("bButtonPaymentZone", &MenuGame::bButtonPaymentZone)(
-      "statusCapacity", &MenuGame::statusCapacity)("tCapacity", &MenuGame::tCapacity);
+      "statusCapacity", &MenuGame::statusCapacity)("tCapacity", &MenuGame::tCapacity)(
+      "cashFlyer", &MenuGame::cashFlyer)("cashTarget", &MenuGame::cashTarget)("capacityPunch", &MenuGame::capacityPunch)(
+      "capacityPunchSeconds", &MenuGame::capacityPunchSeconds)("capacityFullColor", &MenuGame::capacityFullColor);
 }
 
 void MenuGame::Awake() {
   AMenu::Awake();
   _game = game();
+  if (tCapacity) _capacityColor = tCapacity->color;
   if (_game) _game->onCurrencyChanged.AddListener(this, &MenuGame::UpdateCurrency);
 }
 
@@ -77,9 +85,42 @@ void MenuGame::UpdateCurrency(int newValue) {
   } else {
     engine::Debug::LogError("MenuGame \"{}\": the cash label shows \"{}\", not a whole number; it jumps to {}",
                             name(), label->text, newValue);
+    from = std::max(newValue - _cashInFlight, 0);
   }
-  engine::Tweens::Counter(*label, from, newValue, CURRENCY_COUNT_SECONDS,
+  const int shown = std::max(newValue - _cashInFlight, 0);
+  engine::Tweens::Counter(*label, from, shown, CURRENCY_COUNT_SECONDS,
                           [label](const std::string& text) { label->SetText(text); }, false);
+}
+
+void MenuGame::FlyCashToCounter(glm::vec3 from, int amount) {
+  if (amount <= 0 || !cashFlyer || !cashTarget || !_game || !gameObject().activeInHierarchy()) return;
+  engine::GameObject& made = engine::Instantiate(cashFlyer->gameObject(), cashFlyer->transform().parent());
+  made.SetActive(true);
+  CashFlyer* flyer = made.GetComponent<CashFlyer>();
+  _cashInFlight += amount;
+  const glm::vec4 coin = cashTarget->rect();
+  engine::Ref<MenuGame> self = *this;
+  flyer->Fly(CanvasPointOf(from), glm::vec2(coin.x + coin.z * 0.5f, coin.y + coin.w * 0.5f), [self, amount] {
+    if (self) self->LandCash(amount);
+  });
+}
+
+void MenuGame::LandCash(int amount) {
+  _cashInFlight = std::max(_cashInFlight - amount, 0);
+  if (_game) UpdateCurrency(_game->Currency());
+}
+
+glm::vec2 MenuGame::CanvasPointOf(glm::vec3 world) const {
+  const engine::Camera* view = engine::Camera::main();
+  const engine::Canvas* canvas = GetComponent<engine::Canvas>();
+  if (view && canvas) {
+    const glm::vec3 screen = view->WorldToScreenPoint(world);
+    if (screen.z > 0.0f) return canvas->ScreenToCanvasPoint(glm::vec2(screen));
+  }
+  // Nothing to see it through: the cash sets off from the middle of the screen.
+  const engine::RectTransform* own = GetComponent<engine::RectTransform>();
+  const glm::vec4 whole = own ? own->rect() : glm::vec4(0.0f);
+  return glm::vec2(whole.x + whole.z * 0.5f, whole.y + whole.w * 0.5f);
 }
 
 void MenuGame::ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
@@ -113,7 +154,18 @@ void MenuGame::EnableStatusCapacity(int animalsInBag, int maximumCapacity) {
 }
 
 void MenuGame::UpdateCapacityBag(int animalsInBag, int maximumCapacity) {
-  if (tCapacity) tCapacity->SetText(fmt::format("{}/{}", animalsInBag, maximumCapacity));
+  if (tCapacity) {
+    tCapacity->SetText(fmt::format("{}/{}", animalsInBag, maximumCapacity));
+    tCapacity->color = animalsInBag >= maximumCapacity ? capacityFullColor : _capacityColor;
+  }
+  if (animalsInBag == _bagShown || !statusCapacity) return;
+  _bagShown = animalsInBag;
+  engine::Transform& panel = statusCapacity->transform();
+  engine::Tweens::Kill(panel, true);
+  const float half = capacityPunchSeconds * 0.5f;
+  engine::Tweens::NewSequence(panel)
+      .Append(engine::Tweens::Scale(panel, glm::vec3(capacityPunch), half))
+      .Append(engine::Tweens::Scale(panel, glm::vec3(1.0f), half));
 }
 
 void MenuGame::ShowEnclosureButton(bool shown) {

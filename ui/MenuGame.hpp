@@ -3,19 +3,24 @@
 
 #include "core/AMenu.hpp"
 #include "core/BagDisplay.hpp"
+#include "core/CashCounterHud.hpp"
 #include "core/JeepButtonDisplay.hpp"
 #include "core/PurchaseHud.hpp"
 #include "core/ShortcutButtons.hpp"
 #include "engine/scene/Object.hpp"
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 
 namespace menagerie {
 
+class CashFlyer;
 class Game;
 class Player;
 class UILevelUpPopUp;
@@ -28,7 +33,8 @@ class MenuGame : public AMenu,
                  public BagDisplay,
                  public ShortcutButtons,
                  public PurchaseHud,
-                 public JeepButtonDisplay {
+                 public JeepButtonDisplay,
+                 public CashCounterHud {
 public:
   engine::Ref<engine::Button> bBack;
   /// Switched on while the jeep, keeper inside, stands in its parking area; its click is the
@@ -47,6 +53,15 @@ public:
   engine::Ref<engine::Button> bButtonPaymentZone;
   engine::Ref<engine::GameObject> statusCapacity;
   engine::Ref<engine::Text> tCapacity;
+  /// The capacity panel swells to capacityPunch times its size and settles, over
+  /// capacityPunchSeconds, whenever the count changes; a full bag's count shows in capacityFullColor.
+  float capacityPunch = 1.15f;
+  float capacityPunchSeconds = 0.2f;
+  glm::vec4 capacityFullColor{1.0f, 0.45f, 0.35f, 1.0f};
+  /// The icon copied for each bill flying into the counter, waiting switched off in the layer
+  /// the copies fly in; and the counter's coin, where they land.
+  engine::Ref<CashFlyer> cashFlyer;
+  engine::Ref<engine::RectTransform> cashTarget;
 
   /// Seconds the cash counter takes to reach a new amount.
   static constexpr float CURRENCY_COUNT_SECONDS = 0.1f;
@@ -59,8 +74,8 @@ public:
   void Start() override;
   void OnDestroy() override;
 
-  /// Counts tCurrency from the number it shows now to `newValue`. Earlier counts still running
-  /// are left to finish. A label that does not show a whole number is an authoring fault: it is
+  /// Counts tCurrency from the number it shows now to `newValue`, less the cash still flying in.
+  /// Earlier counts still running are left to finish. A label that does not show a whole number is an authoring fault: it is
   /// logged once per call and the count starts at `newValue`.
   void UpdateCurrency(int newValue);
 
@@ -87,14 +102,25 @@ public:
   void ShowJeepButton(const engine::Object& owner, std::function<void()> onClick) override;
   void HideJeepButton() override;
 
+  /// Only while the HUD is shown: a hidden HUD counts the cash in at once.
+  void FlyCashToCounter(glm::vec3 from, int amount) override;
+  /// Cash on its way to the counter and not yet shown on it.
+  int cashInFlight() const { return _cashInFlight; }
+
 private:
   engine::Ref<Game> _game;
   engine::Ref<Player> _player;
+  int _cashInFlight = 0;
+  /// The count as last written, to punch only on a change; and the label's authored colour.
+  int _bagShown = -1;
+  glm::vec4 _capacityColor{1.0f};
 
   static void ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
                                    std::function<void()> action);
   void OnClickBack();
   void ShowKeeperLevel(int level);
+  void LandCash(int amount);
+  glm::vec2 CanvasPointOf(glm::vec3 world) const;
 };
 
 }  // namespace menagerie

@@ -3,12 +3,14 @@
 #include "economy/EconomyComponents.hpp"
 #include "ui/BoostButton.hpp"
 #include "ui/BoostUI.hpp"
+#include "ui/CashFlyer.hpp"
 #include "engine/scene/ComponentType.hpp"
 #include "ui/DisplayFPSCount.hpp"
 #include "ui/EndMenus.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/MenuHome.hpp"
 #include "ui/MenuUpgrade.hpp"
+#include "ui/PressFeedback.hpp"
 #include "ui/SlotUpgrade.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 #include "ui/UpgradeDesk.hpp"
@@ -20,6 +22,8 @@ void RegisterUiGameComponents() {
   RegisterEconomyComponents();
   engine::ComponentRegistry::Register<MenuHome>();
   engine::ComponentRegistry::Register<MenuGame>();
+  engine::ComponentRegistry::Register<CashFlyer>();
+  engine::ComponentRegistry::Register<PressFeedback>();
   engine::ComponentRegistry::Register<MenuWin>();
   engine::ComponentRegistry::Register<MenuLose>();
   engine::ComponentRegistry::Register<UILevelUpPopUp>();

@@ -1,6 +1,8 @@
 #include "audio/ClipSynthesis.hpp"
 #include "audio/Synth.hpp"
 
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -135,6 +137,117 @@ AudioClip LoseSting() {
   return Finish("LoseSting", mix);
 }
 
+// Air rushing past: a band of noise that swells and sweeps upwards, over a faint rising tone.
+AudioClip Swish() {
+  Mix mix(0.34, false);
+  const double bands[][3] = {{0.0, 900.0, 3500.0}, {0.05, 1600.0, 6000.0}, {0.1, 2800.0, 9500.0}};
+  std::uint32_t seed = 21;
+  for (const auto& [start, low, high] : bands) {
+    NoiseBurst air{start, 0.2, 0.45, 0.05, low, high, seed++};
+    air.attack = 0.06;
+    mix.Add(air);
+  }
+  Note whistle;
+  whistle.frequency = 700.0;
+  whistle.glideTo = 1400.0;
+  whistle.glideTime = 0.2;
+  whistle.gate = 0.14;
+  whistle.amplitude = 0.06;
+  whistle.envelope = Envelope{0.06, 0.0, 0.1};
+  mix.Add(whistle);
+  return Finish("Swish", mix);
+}
+
+// A bright little fanfare: a rising major run that lands on an octave chord with a shimmer.
+AudioClip Fanfare() {
+  Mix mix(1.2, false);
+  const std::vector<Partial> brass{{1.0, 1.0}, {2.0, 0.55, 3.0}, {3.0, 0.35, 5.0}, {4.0, 0.18, 8.0}};
+  const int run[] = {67, 72, 76};
+  for (int i = 0; i < 3; ++i) {
+    Note n;
+    n.start = 0.08 * i;
+    n.frequency = MidiToHz(run[i]);
+    n.gate = 0.07;
+    n.amplitude = 0.28;
+    n.envelope = Envelope{0.006, 0.2, 0.05};
+    n.partials = brass;
+    mix.Add(n);
+  }
+  for (int midi : {79, 84, 88}) {
+    Note n;
+    n.start = 0.26;
+    n.frequency = MidiToHz(midi);
+    n.gate = 0.45;
+    n.amplitude = 0.2;
+    n.vibratoDepth = 0.006;
+    n.vibratoRate = 6.0;
+    n.vibratoDelay = 0.12;
+    n.envelope = Envelope{0.01, 0.5, 0.3};
+    n.partials = brass;
+    mix.Add(n);
+  }
+  return Finish("Fanfare", mix);
+}
+
+// A small motor turning over and revving up: a low buzzing pitch that climbs, with a rattle.
+AudioClip EngineRev() {
+  Mix mix(0.9, false);
+  std::vector<Partial> buzz;
+  for (int k = 1; k <= 8; ++k) buzz.push_back({double(k), 1.0 / k, 0.5 * k});
+  Note motor;
+  motor.frequency = 48.0;
+  motor.glideTo = 95.0;
+  motor.glideTime = 0.45;
+  motor.gate = 0.6;
+  motor.amplitude = 0.4;
+  motor.vibratoDepth = 0.08;
+  motor.vibratoRate = 18.0;
+  motor.envelope = Envelope{0.03, 0.0, 0.25};
+  motor.partials = buzz;
+  mix.Add(motor);
+  for (int i = 0; i < 6; ++i)
+    mix.Add(NoiseBurst{0.04 + 0.09 * i, 0.06, 0.12, 0.015, 150.0, 1200.0, std::uint32_t(31 + i)});
+  return Finish("EngineRev", mix);
+}
+
+// Two quick honks of a small car's horn, two notes a third apart sounding together.
+AudioClip Horn() {
+  Mix mix(0.5, false);
+  std::vector<Partial> reed;
+  for (int k = 1; k <= 7; k += 2) reed.push_back({double(k), 1.0 / k});
+  for (double start : {0.0, 0.19}) {
+    for (double hz : {MidiToHz(64), MidiToHz(68)}) {
+      Note honk;
+      honk.start = start;
+      honk.frequency = hz;
+      honk.gate = 0.11;
+      honk.amplitude = 0.25;
+      honk.envelope = Envelope{0.008, 0.0, 0.03};
+      honk.partials = reed;
+      mix.Add(honk);
+    }
+  }
+  return Finish("Horn", mix);
+}
+
+// Something opening up: a quick upward sweep of bell tones, the last one left to ring.
+AudioClip Sparkle() {
+  Mix mix(1.0, false);
+  const std::vector<Partial> bell{{1.0, 1.0, 3.0}, {2.0, 0.4, 6.0}, {3.01, 0.2, 9.0}, {4.2, 0.1, 14.0}};
+  const int run[] = {79, 83, 86, 91, 95};
+  for (int i = 0; i < 5; ++i) {
+    Note n;
+    n.start = 0.05 * i;
+    n.frequency = MidiToHz(run[i]);
+    n.gate = i == 4 ? 0.4 : 0.08;
+    n.amplitude = 0.22;
+    n.envelope = Envelope{0.002, 0.25, 0.2};
+    n.partials = bell;
+    mix.Add(n);
+  }
+  return Finish("Sparkle", mix);
+}
+
 }  // namespace
 
 std::vector<AudioClip> SynthesiseEffects() {
@@ -148,6 +261,11 @@ std::vector<AudioClip> SynthesiseEffects() {
   clips.push_back(CashRegister());
   clips.push_back(WinJingle());
   clips.push_back(LoseSting());
+  clips.push_back(Swish());
+  clips.push_back(Fanfare());
+  clips.push_back(EngineRev());
+  clips.push_back(Horn());
+  clips.push_back(Sparkle());
   return clips;
 }
 

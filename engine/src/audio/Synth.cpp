@@ -118,7 +118,7 @@ void Mix::Add(const NoiseBurst& noise) {
   const double low = 1.0 - std::exp(-kTwoPi * noise.lowCut / kSampleRate);
   std::uint32_t state = noise.seed ? noise.seed : 1u;
   double belowHigh = 0.0, belowLow = 0.0;
-  const Envelope shape{0.0005, noise.decay, 0.002};
+  const Envelope shape{noise.attack, noise.decay, 0.002};
   const double gate = std::max(noise.length - shape.release, 0.0);
   for (long i = 0; i < count; ++i) {
     state ^= state << 13;

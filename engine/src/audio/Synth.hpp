@@ -53,6 +53,8 @@ struct NoiseBurst {
   double lowCut = 500.0;
   double highCut = 6000.0;
   std::uint32_t seed = 1;
+  /// Rise from silence in seconds: short for a click, long for a swish of air.
+  double attack = 0.0005;
 };
 
 double MidiToHz(double midiNote);

@@ -47,6 +47,9 @@ const ClipCase kClips[] = {
     {"Pop3", 0.05f, 0.5f, false},       {"Pop4", 0.05f, 0.5f, false},
     {"Click", 0.01f, 0.2f, false},      {"CashRegister", 0.3f, 2.0f, false},
     {"WinJingle", 0.5f, 3.0f, false},   {"LoseSting", 0.5f, 3.0f, false},
+    {"Swish", 0.1f, 0.6f, false},       {"Fanfare", 0.5f, 2.0f, false},
+    {"EngineRev", 0.4f, 1.5f, false},   {"Horn", 0.2f, 1.0f, false},
+    {"Sparkle", 0.4f, 1.5f, false},
     {"Music", 8.0f, 16.5f, true},
 };
 

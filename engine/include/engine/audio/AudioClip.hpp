@@ -20,8 +20,9 @@ public:
   float duration() const;
 
   /// One of the game's clips, all synthesised together on the first call: "PopLow", "PopHigh",
-  /// "Click", "CashRegister", "WinJingle", "LoseSting" (effects that start and end in silence) and
-  /// "Music" (a loop that joins its end to its start without a click). Null for any other name.
+  /// "Pop3", "Pop4", "Click", "CashRegister", "WinJingle", "LoseSting", "Swish", "Fanfare",
+  /// "EngineRev", "Horn", "Sparkle" (effects that start and end in silence) and "Music" (a loop
+  /// that joins its end to its start without a click). Null for any other name.
   /// The clips live until the end of the program; the same name always gives the same samples.
   static const AudioClip* Find(std::string_view name);
   /// Every built-in clip, in the order above.

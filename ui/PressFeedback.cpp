@@ -1,0 +1,23 @@
+#include "ui/PressFeedback.hpp"
+
+#include "core/Feedback.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/ui/Button.hpp"
+
+namespace menagerie {
+
+void PressFeedback::OnEnable() {
+  buttons_.clear();
+  for (engine::Button* button : GetComponentsInChildren<engine::Button>(true))
+    buttons_.emplace_back(engine::Ref<engine::Button>(*button), button->pressed());
+}
+
+void PressFeedback::Update() {
+  for (auto& [button, held] : buttons_) {
+    const bool now = button && button->pressed();
+    if (now && !held) PlayFeedback(PRESS_EFFECT);
+    held = now;
+  }
+}
+
+}  // namespace menagerie
