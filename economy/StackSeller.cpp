@@ -55,6 +55,8 @@ engine::Routine StackSeller::RemoveAllCurrency() {
   if (floatingAmount && count() > 0)
     if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), "+0")) label = *shown;
   std::int64_t cashed = 0;
+  // The till rings once as the pile starts going; the bills pop one by one after it.
+  if (count() > 0) PlayFeedback(CASH_EFFECT);
   while (DropResource* top = count() > 0 ? GetLastObjectOf(*this, typeStack) : nullptr) {
     if (Game* controller = game()) {
       // The bill is seen flying into the counter, which counts it in as it lands.
@@ -67,7 +69,6 @@ engine::Routine StackSeller::RemoveAllCurrency() {
     co_await engine::WaitForSeconds(kBillSeconds);
   }
   if (moneyFoutain) moneyFoutain->Stop();
-  if (cashed > 0) PlayFeedback(CASH_EFFECT);
   if (label) label->Release();
 }
 

@@ -3,6 +3,7 @@
 #include "animals/AnimalAI.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Slider.hpp"
@@ -73,8 +74,10 @@ TEST_F(CatchTest, ACatchCompletesAfterTheCatchTimeAndTheAnimalFollows) {
   Application::Advance(1.8f);
   EXPECT_FALSE(deer.isCatch);
   EXPECT_LT(deer.sSlider->value(), 0.2f);
+  EXPECT_EQ(engine::AudioSystem::Instance().OneShotCount("Swish"), 0) << "no catch sound before the catch";
   Application::Advance(0.3f);
   ASSERT_TRUE(deer.isCatch);
+  EXPECT_EQ(engine::AudioSystem::Instance().OneShotCount("Swish"), 1) << "the catch is heard once";
   EXPECT_FALSE(deer.gSlider->activeSelf());
   EXPECT_FALSE(deer.badge()->enabled()) << "an empty badge is not laid out";
   EXPECT_EQ(deer.target(), &keeper->transform());

@@ -7,6 +7,7 @@
 
 #include "core/DataManager.hpp"
 #include "economy/PaymentZone.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/ui/Text.hpp"
@@ -114,6 +115,7 @@ protected:
       }
     return charges;
   }
+  static int Heard(const char* clip) { return engine::AudioSystem::Instance().OneShotCount(clip); }
   static int Sum(const std::vector<int>& values) {
     int sum = 0;
     for (int v : values) sum += v;
@@ -256,6 +258,8 @@ TEST_F(PaymentZoneTest, BuyingAPenRaisesTheKeeperLevelAndLaterZonesCostMore) {
   Seconds(2.0f);
   EXPECT_EQ(keeper->level(), 3);
   EXPECT_EQ(hud->levelUpPopUps, 1);
+  EXPECT_EQ(Heard("Sparkle"), 1) << "the unlock";
+  EXPECT_EQ(Heard("Fanfare"), 1) << "the level-up";
   EXPECT_EQ(data->GetLevel(), gameLevel + 1);
   EXPECT_EQ(AnalyticsEvents("level_end").size(), 1u);
   EXPECT_FALSE(AnalyticsEvents("level_start").empty());
@@ -275,6 +279,8 @@ TEST_F(PaymentZoneTest, BuyingAPenRaisesTheKeeperLevelAndLaterZonesCostMore) {
   EXPECT_TRUE(next.unlocked->activeInHierarchy());
   EXPECT_EQ(keeper->level(), 3);
   EXPECT_EQ(hud->levelUpPopUps, 1);
+  EXPECT_EQ(Heard("Sparkle"), 2);
+  EXPECT_EQ(Heard("Fanfare"), 1);
 }
 
 TEST_F(PaymentZoneTest, StandingOnTheZoneOffersTheButtonAndSwellsTheMarking) {
@@ -313,6 +319,7 @@ TEST_F(PaymentZoneTest, TheUnlockIsStoredAndRestoredAlongTheChainAtTheNextLoad) 
   }
   const int cash = game->Currency();
   const int level = keeper->level();
+  const int unlocksHeard = Heard("Sparkle");
   // The map is built again from its template: the same zones, nothing paid.
   BuiltZone second = MakeZone({.id = "second", .at = {0.0f, 0.0f, -35.0f}}, false);
   engine::Ref<PaymentZone> secondZone = *second.zone;
@@ -330,4 +337,5 @@ TEST_F(PaymentZoneTest, TheUnlockIsStoredAndRestoredAlongTheChainAtTheNextLoad) 
   EXPECT_FALSE(secondZone);
   EXPECT_EQ(game->Currency(), cash) << "restoring charges nothing";
   EXPECT_EQ(keeper->level(), level) << "restoring raises no level";
+  EXPECT_EQ(Heard("Sparkle"), unlocksHeard) << "restoring is silent";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <numeric>
 #include <vector>
 
@@ -8,11 +9,14 @@
 
 #include "animals/AnimalAI.hpp"
 #include "economy/DropResourceZoo.hpp"
+#include "economy/FloatingText.hpp"
 #include "economy/Seller.hpp"
 #include "economy/SellerPos.hpp"
 #include "economy/StackSeller.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
+#include "engine/scene/Scene.hpp"
 #include "game/economy/EconomyFixture.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "zoo/ClientAI.hpp"
@@ -100,6 +104,15 @@ protected:
     }
     return sum;
   }
+
+  /// The floating amounts in the park, with what each shows.
+  static std::vector<menagerie::FloatingText*> Floating() {
+    std::vector<menagerie::FloatingText*> shown;
+    for (engine::GameObject* root : engine::Scene::Active().GetRootGameObjects())
+      if (auto* text = root->GetComponent<menagerie::FloatingText>()) shown.push_back(text);
+    return shown;
+  }
+  static int Heard(const char* clip) { return engine::AudioSystem::Instance().OneShotCount(clip); }
 
   Seller* seller = nullptr;
   menagerie::StackSeller* pile = nullptr;
@@ -197,4 +210,39 @@ TEST_F(SellerTest, GroundBillsPayOnceAndMergeWhenOneFallsOnAnother) {
   Step(2);
   EXPECT_EQ(game->Currency(), 500) << "a collected bill pays once";
   EXPECT_EQ(LoggedSources(), 500);
+}
+
+TEST_F(SellerTest, WhatIsPaidAndCashedInFloatsAsItsAmountThenGoesAndTheCashInRingsOnce) {
+  const glm::vec3 visitorAt = seller->basePos->transform().position();
+  Queued(125, visitorAt);
+  Queued(1000, visitorAt + glm::vec3(2.0f, 0.0f, 0.0f));
+  seller->PayQueue();
+  std::vector<std::string> paid;
+  for (const auto* text : Floating()) {
+    paid.push_back(text->text());
+    EXPECT_GT(text->transform().position().y, visitorAt.y) << "over the visitor";
+  }
+  EXPECT_EQ(paid, (std::vector<std::string>{"+125", "+1000"}));
+  Application::Advance(1.5f);
+  EXPECT_TRUE(Floating().empty()) << "the amounts rose and went";
+
+  StepOntoPile();
+  keeper->transform().SetPosition({-30.0f, 0.0f, -30.0f});
+  ASSERT_EQ(Floating().size(), 1u) << "one label over the pile";
+  engine::Ref<menagerie::FloatingText> label = *Floating()[0];
+  for (int frame = 0; frame < 100 && pile->count() > 0; ++frame) Application::Step(1.0f / 60.0f);
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "+1125") << "it counted up the whole pile";
+  EXPECT_EQ(Heard("CashRegister"), 1);
+  Application::Advance(1.5f);
+  EXPECT_FALSE(label);
+
+  auto& bill = static_cast<menagerie::DropResourceZoo&>(Bill(300, {10.0f, 0.0f, 10.0f}, "GroundBanknote"));
+  bill.onGround = true;
+  Step(2);
+  keeper->transform().SetPosition({10.0f, 0.0f, 10.0f});
+  Step(2);
+  ASSERT_EQ(Floating().size(), 1u);
+  EXPECT_EQ(Floating()[0]->text(), "+300");
+  EXPECT_EQ(Heard("CashRegister"), 2);
 }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "core/RunStatistics.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -136,6 +137,9 @@ TEST_F(JeepBoarding, TheSuperJeepIsBoardedWithoutAnAdvertisement) {
 TEST_F(JeepBoarding, LeavingLandsThreeUnitsTowardsWorldBackWhicheverWayTheJeepFaces) {
   JeepController& jeep = Park(3);
   Board(jeep);
+  engine::AudioSystem& audio = engine::AudioSystem::Instance();
+  EXPECT_EQ(audio.OneShotCount("EngineRev"), 1) << "the engine starts as the keeper boards";
+  EXPECT_EQ(audio.OneShotCount("Horn"), 0);
   Hold(Key::D);
   Step(30);
   Hold(Key::D, false);
@@ -143,6 +147,7 @@ TEST_F(JeepBoarding, LeavingLandsThreeUnitsTowardsWorldBackWhicheverWayTheJeepFa
   const glm::vec3 at = jeep.transform().position();
   jeep.ExitJeep();
   EXPECT_FALSE(jeep.playerIsInJeep);
+  EXPECT_EQ(audio.OneShotCount("Horn"), 1) << "a honk as the keeper gets out";
   EXPECT_EQ(Followed(), &keeper->transform());
   Step(26);
   const glm::vec3 landed = keeper->transform().position();

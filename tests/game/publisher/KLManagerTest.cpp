@@ -3,10 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/Feedback.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/data/DataFolder.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
@@ -170,6 +174,20 @@ TEST_F(KLManagerTest, ShippedConfigurationReadsCleanly) {
   EXPECT_FLOAT_EQ(config.interstitialIntervalSeconds, 20.0f);
   EXPECT_EQ(config.ClipFor("Lose"), "LoseSting");
   EXPECT_EQ(config.ClipFor("Click"), "Click") << "an effect not listed plays the clip of its name";
+}
+
+TEST_F(KLManagerTest, EveryEffectTheGamePlaysHasAClipOfItsOwnInTheShippedConfiguration) {
+  const PublisherConfig shipped = PublisherConfig::Load(PublisherConfig::DefaultFile());
+  const PublisherConfig defaults;
+  const char* effects[] = {"Win", "Lose", "Pop3", "Pop4", CATCH_EFFECT, CASH_EFFECT, LEVEL_UP_EFFECT,
+                           UNLOCK_EFFECT, JEEP_START_EFFECT, JEEP_HORN_EFFECT, PRESS_EFFECT};
+  std::set<std::string_view> clips;
+  for (const char* effect : effects) {
+    SCOPED_TRACE(effect);
+    EXPECT_NE(engine::AudioClip::Find(shipped.ClipFor(effect)), nullptr);
+    EXPECT_EQ(shipped.ClipFor(effect), defaults.ClipFor(effect)) << "the defaults play what the file plays";
+    EXPECT_TRUE(clips.insert(shipped.ClipFor(effect)).second) << "each moment sounds different";
+  }
 }
 
 TEST_F(KLManagerTest, BadConfigurationNamesFileAndKeyAndKeepsDefaults) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -12,6 +13,7 @@
 #include "game/ui/UiGameFixture.hpp"
 #include "core/DataManager.hpp"
 #include "player/Player.hpp"
+#include "ui/CashFlyer.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UILevelUpPopUp.hpp"
 
@@ -202,6 +204,7 @@ struct CapacityCase {
   int inBag;
   int capacity;
   const char* shown;
+  bool full;
 };
 
 class CapacityText : public Hud, public ::testing::WithParamInterface<CapacityCase> {};
@@ -212,19 +215,30 @@ TEST_P(CapacityText, ShowsCountSlashCapacity) {
   hud->EnableStatusCapacity(GetParam().inBag, GetParam().capacity);
   EXPECT_TRUE(hud->statusCapacity->activeSelf());
   EXPECT_EQ(hud->tCapacity->text, GetParam().shown);
+  EXPECT_EQ(hud->tCapacity->color == hud->capacityFullColor, GetParam().full);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, CapacityText,
-                         ::testing::Values(CapacityCase{"PartlyFull", 2, 3, "2/3"}, CapacityCase{"Full", 3, 3, "3/3"},
-                                           CapacityCase{"EmptyJeep", 0, 15, "0/15"},
-                                           CapacityCase{"Large", 12, 100, "12/100"}),
+                         ::testing::Values(CapacityCase{"PartlyFull", 2, 3, "2/3", false},
+                                           CapacityCase{"Full", 3, 3, "3/3", true},
+                                           CapacityCase{"EmptyJeep", 0, 15, "0/15", false},
+                                           CapacityCase{"Large", 12, 100, "12/100", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hud, CapacityPanelFollowsTheBagUntilItEmpties) {
   EXPECT_FALSE(hud->statusCapacity->activeSelf()) << "authored hidden until a catch zone is active";
+  const glm::vec4 authored = hud->tCapacity->color;
   hud->EnableStatusCapacity(3, 3);
   for (int left : {2, 1, 0}) hud->UpdateCapacityBag(left, 3);
   EXPECT_EQ(hud->tCapacity->text, "0/3");
+  EXPECT_EQ(hud->tCapacity->color, authored) << "no longer full: back to the authored colour";
+  Application::Advance(hud->capacityPunchSeconds * 0.5f);
+  EXPECT_GT(hud->statusCapacity->transform().localScale().x, 1.05f) << "the panel swells at a change";
+  Application::Advance(hud->capacityPunchSeconds);
+  EXPECT_FLOAT_EQ(hud->statusCapacity->transform().localScale().x, 1.0f) << "and settles";
+  hud->UpdateCapacityBag(0, 3);
+  Application::Advance(hud->capacityPunchSeconds * 0.5f);
+  EXPECT_FLOAT_EQ(hud->statusCapacity->transform().localScale().x, 1.0f) << "the same count again is no change";
   hud->DisableStatusCapacity();
   EXPECT_FALSE(hud->statusCapacity->activeSelf());
   hud->Hide();
@@ -309,3 +323,87 @@ TEST_F(Hud, LevelLabelFollowsTheKeeper) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The HUD in play over a save holding 40, with cash earned the way the park books it: the icon
+/// sets off, then the cash moves.
+class CashFlight : public ui_game_test::UiGameTest {
+protected:
+  void SetUp() override {
+    UiGameTest::SetUp();
+    PublisherWithoutAds();
+    SetKeeperLevel(0);
+    s = GameWithScreens();
+    Frame();
+    s.game->SetState(Game::States::Playing);
+    s.game->SetCurrency(40);
+    Application::Advance(0.2f);
+  }
+  void Earn(int amount) {
+    s.hud->FlyCashToCounter({0.0f, 0.0f, 0.0f}, amount);
+    s.game->SetCurrency(s.game->Currency() + amount);
+  }
+  std::vector<CashFlyer*> flying() const { return s.hud->GetComponentsInChildren<CashFlyer>(); }
+  const std::string& shown() const { return s.hud->tCurrency->text; }
+  float flight() const { return s.hud->cashFlyer->flightSeconds; }
+
+  ui_game_test::Screens s;
+};
+
+}  // namespace
+
+TEST_F(CashFlight, TheCounterCountsCashInWhenItsIconLandsAndOnlyThen) {
+  ASSERT_EQ(shown(), "40");
+  Earn(100);
+  ASSERT_EQ(flying().size(), 1u);
+  Application::Advance(flight() * 0.5f);
+  EXPECT_EQ(shown(), "40") << "still on its way";
+  Application::Advance(flight() * 0.5f + 0.15f);
+  EXPECT_EQ(shown(), "140");
+  EXPECT_TRUE(flying().empty()) << "the icon is gone once landed";
+  EXPECT_EQ(s.hud->cashInFlight(), 0);
+  Application::Advance(1.0f);
+  EXPECT_EQ(shown(), "140");
+}
+
+TEST_F(CashFlight, EachIconCountsInOnlyItsOwnAmountEvenWhenCutShort) {
+  Earn(100);
+  Application::Advance(flight() * 0.25f);
+  Earn(50);
+  ASSERT_EQ(flying().size(), 2u);
+  // Destroyed mid-flight, the first icon both switches off and goes: it must land once.
+  engine::Destroy(flying()[0]->gameObject());
+  Application::Advance(0.15f);
+  EXPECT_EQ(shown(), "140") << "the first lands at once, the second's 50 still flies";
+  EXPECT_EQ(s.hud->cashInFlight(), 50);
+  Application::Advance(flight() + 0.15f);
+  EXPECT_EQ(shown(), "190");
+}
+
+TEST_F(CashFlight, HidingTheHudLandsWhatFliesAndAHiddenHudCountsAtOnce) {
+  Earn(100);
+  Application::Advance(flight() * 0.25f);
+  s.game->SetState(Game::States::Home);
+  Application::Advance(0.15f);
+  EXPECT_EQ(shown(), "140");
+  EXPECT_EQ(s.hud->cashInFlight(), 0);
+  Earn(30);
+  EXPECT_EQ(s.hud->cashInFlight(), 0) << "nothing flies over a hidden HUD";
+  Application::Advance(0.15f);
+  EXPECT_EQ(shown(), "170");
+}
+
+TEST_F(Hud, APressClicksOnceHoweverLongItIsHeld) {
+  engine::UiSystem::Layout();
+  const glm::vec4 r = hud->bBack->GetComponent<engine::RectTransform>()->screenRect();
+  const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+  engine::AudioSystem& audio = engine::AudioSystem::Instance();
+  for (int press = 1; press <= 2; ++press) {
+    engine::Input::InjectPointer(centre, true);
+    for (int frame = 0; frame < 5; ++frame) Frame();
+    EXPECT_EQ(audio.OneShotCount("Click"), press);
+    engine::Input::InjectPointer(centre, false);
+    Frame();
+  }
+}
