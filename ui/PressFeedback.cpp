@@ -8,8 +8,11 @@ namespace menagerie {
 
 void PressFeedback::OnEnable() {
   buttons_.clear();
-  for (engine::Button* button : GetComponentsInChildren<engine::Button>(true))
+  for (engine::Button* button : GetComponentsInChildren<engine::Button>(true)) {
+    // A popup opened inside this screen with its own feedback clicks for itself.
+    if (button->GetComponentInParent<PressFeedback>() != this) continue;
     buttons_.emplace_back(engine::Ref<engine::Button>(*button), button->pressed());
+  }
 }
 
 void PressFeedback::Update() {

@@ -12,7 +12,8 @@ class Button;
 namespace menagerie {
 
 /// On a screen: every button under it clicks audibly the moment a finger presses it (the button
-/// itself already shrinks under the finger). The buttons are gathered each time the screen shows.
+/// itself already shrinks under the finger). The buttons are gathered each time the screen shows;
+/// those under another PressFeedback (a popup opened inside the screen) are left to it.
 class PressFeedback final : public engine::Behaviour {
 public:
   static void Fields(engine::FieldList& f) { engine::Behaviour::Fields(f); }

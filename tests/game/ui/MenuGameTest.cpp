@@ -407,3 +407,13 @@ TEST_F(Hud, APressClicksOnceHoweverLongItIsHeld) {
     Frame();
   }
 }
+
+TEST_F(LevelUpPopUps, APopupsButtonClicksOnceAfterTheHudWasShownAgain) {
+  SetKeeperLevel(1);
+  hud->InstantiateLevelUpPopUp();
+  hud->Hide();
+  hud->Display();
+  ASSERT_EQ(popups().size(), 1u);
+  Tap(*popups()[0]->btnContinue);
+  EXPECT_EQ(engine::AudioSystem::Instance().OneShotCount("Click"), 1) << "heard through the popup alone";
+}
