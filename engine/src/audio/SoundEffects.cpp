@@ -16,8 +16,11 @@ using synth::Partial;
 // Effects are normalised a little below full scale so several can overlap before clipping.
 constexpr double kEffectPeak = 0.8;
 
-AudioClip Finish(const char* name, const Mix& mix) {
-  return AudioClip(name, synth::kSampleRate, mix.ToPcm(kEffectPeak));
+// Dense, buzzing sounds (a motor, a horn) are heard far louder than chimes of the same peak.
+constexpr double kBuzzPeak = 0.55;
+
+AudioClip Finish(const char* name, const Mix& mix, double peak = kEffectPeak) {
+  return AudioClip(name, synth::kSampleRate, mix.ToPcm(peak));
 }
 
 // A bubble-like pop: a quick upward slide that dies away fast.
@@ -139,11 +142,12 @@ AudioClip LoseSting() {
 
 // Air rushing past: a band of noise that swells and sweeps upwards, over a faint rising tone.
 AudioClip Swish() {
-  Mix mix(0.34, false);
+  Mix mix(0.42, false);
   const double bands[][3] = {{0.0, 900.0, 3500.0}, {0.05, 1600.0, 6000.0}, {0.1, 2800.0, 9500.0}};
   std::uint32_t seed = 21;
   for (const auto& [start, low, high] : bands) {
-    NoiseBurst air{start, 0.2, 0.45, 0.05, low, high, seed++};
+    // Long enough for the fall to reach silence before the burst ends.
+    NoiseBurst air{start, 0.3, 0.45, 0.05, low, high, seed++};
     air.attack = 0.06;
     mix.Add(air);
   }
@@ -207,7 +211,7 @@ AudioClip EngineRev() {
   mix.Add(motor);
   for (int i = 0; i < 6; ++i)
     mix.Add(NoiseBurst{0.04 + 0.09 * i, 0.06, 0.12, 0.015, 150.0, 1200.0, std::uint32_t(31 + i)});
-  return Finish("EngineRev", mix);
+  return Finish("EngineRev", mix, kBuzzPeak);
 }
 
 // Two quick honks of a small car's horn, two notes a third apart sounding together.
@@ -227,7 +231,7 @@ AudioClip Horn() {
       mix.Add(honk);
     }
   }
-  return Finish("Horn", mix);
+  return Finish("Horn", mix, kBuzzPeak);
 }
 
 // Something opening up: a quick upward sweep of bell tones, the last one left to ring.
