@@ -24,7 +24,8 @@ constexpr float kLingerSeconds = 1.0f;
 
 void DropResourceZoo::Fields(engine::FieldList& f) {
   DropResource::Fields(f);
-  f("moneyFountain", &DropResourceZoo::moneyFountain)("floatingAmount", &DropResourceZoo::floatingAmount)("onGround", &DropResourceZoo::onGround);
+  f("moneyFountain", &DropResourceZoo::moneyFountain)("floatingAmount", &DropResourceZoo::floatingAmount)(
+      "onGround", &DropResourceZoo::onGround);
 }
 
 void DropResourceZoo::Start() {

@@ -14,8 +14,8 @@ namespace menagerie {
 
 void FloatingText::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("height", &FloatingText::height)("popSeconds", &FloatingText::popSeconds)("rise", &FloatingText::rise)("riseSeconds", &FloatingText::riseSeconds)(
-      "fadeSeconds", &FloatingText::fadeSeconds);
+  f("height", &FloatingText::height)("popSeconds", &FloatingText::popSeconds)("rise", &FloatingText::rise)(
+      "riseSeconds", &FloatingText::riseSeconds)("fadeSeconds", &FloatingText::fadeSeconds);
 }
 
 FloatingText* FloatingText::Show(const engine::GameObject& prefab, glm::vec3 at, const std::string& text) {

@@ -60,7 +60,8 @@ engine::Routine StackSeller::RemoveAllCurrency() {
   while (DropResource* top = count() > 0 ? GetLastObjectOf(*this, typeStack) : nullptr) {
     if (Game* controller = game()) {
       // The bill is seen flying into the counter, which counts it in as it lands.
-      if (auto* counter = HudAs<CashCounterHud>(controller)) counter->FlyCashToCounter(top->transform().position(), top->sellPrice);
+      if (auto* counter = HudAs<CashCounterHud>(controller))
+        counter->FlyCashToCounter(top->transform().position(), top->sellPrice);
       cashed += Wallet::Execute(*controller, {CashChange::Flow::Source, top->sellPrice, "sale", gameObject().name(),
                                               RunCounter::CashCollected});
     }
