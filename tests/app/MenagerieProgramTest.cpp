@@ -81,6 +81,22 @@ TEST(MenagerieProgramReport, HeadlessRunWritesEveryField) {
   EXPECT_EQ(json.size(), 17u);
 }
 
+// A map named on the command line is where the run stays, though a fresh save would send the
+// reduced sample's player to its own first map; a run without one follows the save.
+TEST(MenagerieProgramReport, ANamedMapSceneStaysOpenOnAFreshInstall) {
+  for (const auto& [options, expected] : {std::pair{"--scene Polar", "Polar"}, std::pair{"", "MeadowB"}}) {
+    SCOPED_TRACE(options);
+    testing_support::TempDir dir;
+    const auto report = dir.Path() / "run.json";
+    const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / "data").string() +
+                                "' --headless " + options + " --ab-sample ReduceOfThreeEnclosurePerZone --seconds 1 --report '" +
+                                report.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    EXPECT_EQ(nlohmann::json::parse(in).at("scene"), expected);
+  }
+}
+
 // A game copied with its data folder reads only that folder: what the copy's configuration
 // lists is what the game knows, and a copy that lacks a file says which, instead of reading the
 // source tree behind the player's back.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/app/AppRunner.hpp"
 #include "engine/data/Resources.hpp"
@@ -111,6 +115,39 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedMapSceneTest,
                                          MapScene{"Polar", 2, 10}, MapScene{"MeadowB", 3, 4},
                                          MapScene{"SavannaB", 4, 4}, MapScene{"PolarB", 5, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+void CollectZoneIds(const nlohmann::json& node, std::vector<std::string>& ids) {
+  if (node.is_object()) {
+    if (node.value("type", "") == "PaymentZone") ids.push_back(node.value("uniqueId", ""));
+    for (const auto& [key, value] : node.items()) CollectZoneIds(value, ids);
+  } else if (node.is_array()) {
+    for (const auto& value : node) CollectZoneIds(value, ids);
+  }
+}
+
+}  // namespace
+
+// Bought zones are saved by id for the whole game: a zone of one park sharing its id with a zone
+// of another park of the same sample would come bought there too.
+TEST(ShippedSceneFiles, EachZoneIdBelongsToOneParkOfASample) {
+  for (const auto& parks : {std::vector<std::string>{"Meadow", "Savanna", "Polar"},
+                            std::vector<std::string>{"MeadowB", "SavannaB", "PolarB"}}) {
+    std::map<std::string, std::string> owner;
+    for (const std::string& park : parks) {
+      std::ifstream in(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes" / (park + ".json"));
+      std::vector<std::string> ids;
+      CollectZoneIds(nlohmann::json::parse(in), ids);
+      EXPECT_GE(ids.size(), 5u) << park;
+      for (const std::string& id : ids) {
+        EXPECT_FALSE(id.empty()) << park;
+        const auto [at, fresh] = owner.emplace(id, park);
+        EXPECT_TRUE(fresh) << id << " is in " << at->second << " and " << park;
+      }
+    }
+  }
+}
 
 TEST_F(ShippedSceneTest, TheHubRunsWithoutErrors) {
   RunScene("TransiZone");
