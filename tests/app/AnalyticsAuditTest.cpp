@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +12,8 @@
 
 #include "ShippedScenePlay.hpp"
 #include "core/DataManager.hpp"
-#include "economy/PaymentZone.hpp"
-#include "engine/data/DataCheck.hpp"
 #include "support/AnalyticsAudit.hpp"
 #include "support/TempDir.hpp"
-#include "zoo/Enclosure.hpp"
 
 namespace {
 
@@ -30,8 +26,8 @@ std::string Cash(const char* flow, int amount, const char* type, const char* id,
               {"itemId", id},        {"cash", cashAfter}, {"gameSeconds", 1.0}, {"realSeconds", 1.0}}
       .dump();
 }
-std::string Bought(const char* zone, int price) {
-  return json{{"event", "zonePurchased"}, {"zone", zone}, {"price", price}}.dump();
+std::string Bought(const char* zone, int price, bool pen = false) {
+  return json{{"event", "zonePurchased"}, {"zone", zone}, {"price", price}, {"pen", pen}}.dump();
 }
 std::string LevelUp(int level, const char* zone) {
   return json{{"event", "keeperLevel"}, {"level", level}, {"zone", zone}}.dump();
@@ -49,7 +45,7 @@ std::vector<std::string> GoodLog() {
       Cash("source", 60, "sale", "Seller", 100),                  // 2
       Cash("sink", 30, "zone", "FoxPen", 70),                     // 3
       Cash("sink", 20, "zone", "FoxPen", 50),                     // 4
-      Bought("FoxPen", 50),                                       // 5
+      Bought("FoxPen", 50, true),                                 // 5
       LevelUp(1, "FoxPen"),                                       // 6
       Cash("sink", 10, "zone", "Path", 40),                       // 7
       Cash("sink", 25, "upgrade", "MaxCapacity", 15),             // 8
@@ -57,7 +53,7 @@ std::vector<std::string> GoodLog() {
       Upgraded("MoveSpeed", 0),                                   // 10
   };
 }
-RunBounds GoodBounds() { return {40, 15, 0, 1, {"FoxPen"}}; }
+RunBounds GoodBounds() { return {40, 15, 0, 1}; }
 
 std::optional<std::string> Audit(const std::vector<std::string>& lines, const RunBounds& bounds) {
   std::string text;
@@ -146,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The keeper's level rises only on a pen purchase.
         Breach{"LevelWithoutAPurchase", [](auto& l, auto&) { std::swap(l[4], l[5]); },
                "line 5: the keeper's level rose to 1 without the purchase"},
-        Breach{"LevelOnAZoneThatIsNoPen", [](auto&, auto& b) { b.penZones.clear(); },
+        Breach{"LevelOnAZoneThatIsNoPen", [](auto& l, auto&) { l[4] = Bought("FoxPen", 50, false); },
                "line 6: the keeper's level rose to 1 on zone \"FoxPen\", which unlocks no pen"},
         Breach{"TwoLevelsOnOnePurchase",
                [](auto& l, auto& b) {
@@ -166,25 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 /// The shipped game played by `menagerie --autoplay` from a fresh save.
-class AutoplayAudit : public testing_support::ShippedScenePlay {
-protected:
-  /// Zones of every shipped scene and template whose purchase unlocks a pen.
-  static std::set<std::string> PenZones() {
-    std::set<std::string> pens;
-    engine::DataFileVisitor visitor;
-    visitor.tree = [&pens](const std::string&, const engine::GameObject& root) {
-      for (const menagerie::PaymentZone* zone : root.GetComponentsInChildren<menagerie::PaymentZone>(true)) {
-        const engine::GameObject* holder = zone->activeAfterBuy.get();
-        if (holder && holder->transform().childCount() > 0 &&
-            holder->transform().GetChild(0).gameObject().GetComponent<menagerie::Enclosure>())
-          pens.insert(zone->uniqueId);
-      }
-    };
-    visitor.refused = [](const std::string& file, const std::string& why) { ADD_FAILURE() << file << ": " << why; };
-    engine::VisitDataFiles({"UI/Icons"}, visitor);
-    return pens;
-  }
-};
+class AutoplayAudit : public testing_support::ShippedScenePlay {};
 
 }  // namespace
 
@@ -210,8 +188,6 @@ TEST_F(AutoplayAudit, FiveMinutesOfScriptedPlayKeepTheEconomyRules) {
   bounds.startLevel = 0;
   bounds.endCash = summary.at("cash").get<std::int64_t>();
   bounds.endLevel = summary.at("keeperLevel").get<int>();
-  bounds.penZones = PenZones();
-  ASSERT_FALSE(bounds.penZones.empty());
   std::ifstream log(save / menagerie::AnalyticsManager::FILE_NAME);
   ASSERT_TRUE(log) << "no analytics log in " << save;
   const auto found = AuditAnalyticsLog(log, bounds);

@@ -7,6 +7,8 @@
 #include "core/Game.hpp"
 #include "core/Wallet.hpp"
 #include "economy/PaymentZone.hpp"
+#include "player/JeepController.hpp"
+#include "player/Parking.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/ui/Text.hpp"
 #include "player/PlayerMovementBehaviour.hpp"
@@ -116,6 +118,26 @@ TEST_F(ProgressionPlay, TheKeeperPaysTheChainOfPenZonesAndARestartRestoresBoth) 
   EXPECT_EQ(Zone("WolfPen"), nullptr);
   EXPECT_EQ(MapObject("FoxPlotBarrier"), nullptr);
   EXPECT_EQ(MapObject("WolfPlotBarrier"), nullptr);
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+TEST_F(ProgressionPlay, TheSuperJeepZoneBringsTheSuperJeepToItsOwnParkingAndTheKeeperTakesIt) {
+  menagerie::Game& game = Start();
+  auto& hud = Only<menagerie::MenuGame>();
+  menagerie::PaymentZone* zone = Zone("SuperJeep");
+  ASSERT_NE(zone, nullptr);
+  ASSERT_TRUE(zone->gameObject().activeInHierarchy()) << "offered from the start";
+  EXPECT_FALSE(keeper->jeepController->isJeep4K) << "the ordinary jeep until then";
+  menagerie::Wallet::Execute(game, {menagerie::CashChange::Flow::Source, zone->cost, "grant", "test", std::nullopt});
+
+  PayAt(*zone, hud);
+  EXPECT_EQ(keeper->level(), 0) << "a jeep is no pen";
+  menagerie::JeepController* jeep = keeper->jeepController.get();
+  ASSERT_NE(jeep, nullptr);
+  EXPECT_TRUE(jeep->isJeep4K);
+  EXPECT_TRUE(jeep->gameObject().activeInHierarchy());
+  ASSERT_TRUE(jeep->parking);
+  EXPECT_EQ(jeep->parking->gameObject().name(), "SuperJeepParking");
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
 }
 

@@ -123,7 +123,7 @@ private:
     const std::string zone = Text(event, "zone");
     zonePaid_[zone] = 0;
     zoneBought_[zone] = line_;
-    lastPurchase_ = {zone, line_};
+    lastPurchase_ = {zone, line_, event.value("pen", false) == true};
     return std::nullopt;
   }
 
@@ -151,7 +151,7 @@ private:
     if (!lastPurchase_ || lastPurchase_->zone != zone)
       return Fail(fmt::format("the keeper's level rose to {} without the purchase of zone \"{}\" before it", reached,
                               zone));
-    if (!bounds_.penZones.count(zone))
+    if (!lastPurchase_->pen)
       return Fail(fmt::format("the keeper's level rose to {} on zone \"{}\", which unlocks no pen", reached, zone));
     if (reached != level_ + 1)
       return Fail(fmt::format("the keeper's level went from {} to {} on one purchase", level_, reached));
@@ -184,6 +184,7 @@ private:
   struct Purchase {
     std::string zone;
     std::size_t line;
+    bool pen;
   };
 
   const std::vector<json>& events_;

@@ -29,7 +29,7 @@ std::vector<std::string> AllExpectedModels() {
   std::vector<std::string> names = kPeople;
   names.insert(names.end(), kAnimals.begin(), kAnimals.end());
   for (const char* n : {"Skis", "IceSkates", "Boots", "Jeep", "SuperJeep", "PenFence", "PenGate", "Door", "Sign", "ArrowSign", "PathTile",
-                        "SellerDesk", "UpgradeDesk", "Banknote", "BankPile", "Tree", "PineTree", "SnowyPine",
+                        "SellerDesk", "UpgradeDesk", "Banknote", "BankPile", "Tree", "AutumnTree", "PineTree", "SnowyPine",
                         "AcaciaTree", "Bush", "FlowerBush", "Rock", "Boulders", "GrassGround", "AutumnGround", "SandGround", "SnowGround",
                         "IceGround", "CatchZoneRing", "PaymentZonePlate", "LoadingRing", "ArrowMarker",
                         "PinMarker"}) {

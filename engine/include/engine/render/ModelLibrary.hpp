@@ -84,7 +84,7 @@ struct PartPose {
 /// - vehicles [Vehicle]: Jeep, SuperJeep.
 /// - buildings and props [Static]: PenFence (a 2 m segment along X), PenGate, Door, Sign,
 ///   ArrowSign (points along +X), PathTile (1 m), SellerDesk, UpgradeDesk, Banknote, BankPile.
-/// - nature [Static]: Tree, PineTree, SnowyPine, AcaciaTree, Bush, FlowerBush, Rock, Boulders, and
+/// - nature [Static]: Tree, AutumnTree, PineTree, SnowyPine, AcaciaTree, Bush, FlowerBush, Rock, Boulders, and
 ///   1 m ground tiles GrassGround, AutumnGround, SandGround, SnowGround, IceGround.
 /// - markers [Static, every part tinted]: CatchZoneRing and LoadingRing (1 m radius),
 ///   PaymentZonePlate (1 m square), ArrowMarker and PinMarker (tip at the pivot).

@@ -11,13 +11,13 @@ void AddTrunk(MeshBuilder& tree, float height, float radius) {
   tree.Cylinder(At(0.0f, 0.5f * height, 0.0f), radius, 0.7f * radius, height, 6, palette::WoodDark());
 }
 
-Model Tree() {
-  ModelAssembler m("Tree", Rig::Static);
+Model Tree(const char* name, glm::vec4 leaf, glm::vec4 leafLight) {
+  ModelAssembler m(name, Rig::Static);
   MeshBuilder tree = m.Part("tree");
   AddTrunk(tree, 1.6f, 0.16f);
-  tree.Sphere(At(0.0f, 2.1f, 0.0f), 0.95f, 1, palette::Leaf(), 0.12f, 1);
-  tree.Sphere(At(0.45f, 1.75f, 0.25f), 0.6f, 1, palette::LeafLight(), 0.12f, 2);
-  tree.Sphere(At(-0.4f, 1.8f, -0.3f), 0.62f, 1, palette::Leaf(), 0.12f, 3);
+  tree.Sphere(At(0.0f, 2.1f, 0.0f), 0.95f, 1, leaf, 0.12f, 1);
+  tree.Sphere(At(0.45f, 1.75f, 0.25f), 0.6f, 1, leafLight, 0.12f, 2);
+  tree.Sphere(At(-0.4f, 1.8f, -0.3f), 0.62f, 1, leaf, 0.12f, 3);
   return m.Finish();
 }
 
@@ -114,7 +114,8 @@ Model GroundTile(const char* name, glm::vec4 base, glm::vec4 detail, bool glints
 }  // namespace
 
 void AddNature(std::vector<Model>& out) {
-  out.push_back(Tree());
+  out.push_back(Tree("Tree", palette::Leaf(), palette::LeafLight()));
+  out.push_back(Tree("AutumnTree", Srgb(0xE07B2A), Srgb(0xF2B03A)));
   out.push_back(Pine("PineTree", false));
   out.push_back(Pine("SnowyPine", true));
   out.push_back(AcaciaTree());
