@@ -26,8 +26,10 @@ constexpr float kCollisionResolveFactor = 0.7f;
 // The grid never has more cells than this many per walking agent (a park spread wide gets
 // coarser cells).
 constexpr int kCellsPerAgent = 8;
-// An agent that sampled its velocity last step keeps that choice for one more while what it
-// wants differs by less than this share of its speed and its neighbours are the same ones.
+// An agent that sampled its velocity keeps that choice for up to kReuseSteps more steps while
+// what it wants differs by less than kReuseDrift of its speed and its neighbours are the same
+// ones.
+constexpr int kReuseSteps = 2;
 constexpr float kReuseDrift = 0.05f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
@@ -179,7 +181,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.targetPathqRef = DT_PATHQ_INVALID;
   ag.targetReplan = false;
   ag.active = true;
-  choices_[static_cast<std::size_t>(idx)].fresh = false;
+  choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
 }
 
@@ -659,7 +661,7 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
 
 bool CrowdSim::Reuse(dtCrowdAgent& ag, int idx) const {
   const Choice& c = choices_[static_cast<std::size_t>(idx)];
-  if (!c.fresh || c.neighbours != NeighbourMix(ag)) return false;
+  if (c.uses <= 0 || c.neighbours != NeighbourMix(ag)) return false;
   const float dx = ag.dvel[0] - c.wanted[0];
   const float dz = ag.dvel[2] - c.wanted[1];
   if (dx * dx + dz * dz > dtSqr(kReuseDrift * ag.desiredSpeed)) return false;
@@ -673,12 +675,12 @@ bool CrowdSim::Reuse(dtCrowdAgent& ag, int idx) const {
 void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   Choice& choice = choices_[static_cast<std::size_t>(idx)];
   if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || !OnCollisionCourse(ag)) {
-    choice.fresh = false;
+    choice.uses = 0;
     dtVcopy(ag.nvel, ag.dvel);
     return;
   }
   if (Reuse(ag, idx)) {
-    choice.fresh = false;
+    --choice.uses;
     return;
   }
   s.sampler->Reset();
@@ -697,7 +699,7 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   }
   s.sampler->Sample(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
                     AvoidanceFor(ag));
-  choice = {{ag.dvel[0], ag.dvel[2]}, {ag.nvel[0], ag.nvel[2]}, NeighbourMix(ag), true};
+  choice = {{ag.dvel[0], ag.dvel[2]}, {ag.nvel[0], ag.nvel[2]}, NeighbourMix(ag), kReuseSteps};
 }
 
 void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {

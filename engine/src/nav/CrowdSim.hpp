@@ -65,8 +65,8 @@ private:
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
   const dtObstacleAvoidanceParams& AvoidanceFor(const dtCrowdAgent& ag) const;
   void Avoid(dtCrowdAgent& ag, int idx, Scratch& s);
-  // The velocity last sampled for the agent, carried over to the next step when what it wants
-  // and whom it has about are unchanged; false when the next step must sample.
+  // The velocity last sampled for the agent, carried over to this step when what it wants and
+  // whom it has about are unchanged; false when it must sample.
   bool Reuse(dtCrowdAgent& ag, int idx) const;
   void Integrate(dtCrowdAgent& ag, float dt);
   void Resolve(dtCrowdAgent& ag, int idx, int pass);
@@ -103,12 +103,12 @@ private:
   std::vector<float> resolved_[2];
   std::vector<int> cellOf_;
   // By agent index, its last sampled choice: the velocity it wanted then, the one it chose, and
-  // its neighbours then (their indices mixed into one number).
+  // its neighbours then (their indices mixed into one number), and the steps it may still serve.
   struct Choice {
     float wanted[2];
     float chosen[2];
     unsigned neighbours;
-    bool fresh;
+    int uses;
   };
   std::vector<Choice> choices_;
   std::vector<int> cellStart_;
