@@ -496,69 +496,60 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   if (gridW_ == 0) return;
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
+  // Grid coordinates, in cells.
   const float fx = (ag.npos[0] - gridMin_[0]) / gridCell_;
   const float fz = (ag.npos[2] - gridMin_[1]) / gridCell_;
-  const int cx = static_cast<int>(std::floor(fx));
   const int cz = static_cast<int>(std::floor(fz));
-  // The cells the range overlaps, within the grid.
   const float span = range / gridCell_;
-  const int x0 = std::max(0, static_cast<int>(std::floor(fx - span)));
-  const int x1 = std::min(gridW_ - 1, static_cast<int>(std::floor(fx + span)));
   const int z0 = std::max(0, static_cast<int>(std::floor(fz - span)));
   const int z1 = std::min(gridH_ - 1, static_cast<int>(std::floor(fz + span)));
-  if (x0 > x1 || z0 > z1) return;
-  const int reach = std::max(std::max(cx - x0, x1 - cx), std::max(cz - z0, z1 - cz));
-  // How far the agent stands inside its own cell from its nearest side.
-  const float inset =
-      std::min(std::min(fx - static_cast<float>(cx), static_cast<float>(cx + 1) - fx),
-               std::min(fz - static_cast<float>(cz), static_cast<float>(cz + 1) - fz)) *
-      gridCell_;
+  // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = dtSqr(range);
-  // Cells xa to xb of row z, which lie side by side in the sorted agents.
-  auto scan = [&](int xa, int xb, int z) {
-    xa = std::max(xa, x0);
-    xb = std::min(xb, x1);
-    if (xa > xb || z < z0 || z > z1) return;
-    const int end = cellStart_[static_cast<std::size_t>(z * gridW_ + xb) + 1];
-    for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + xa)]; k < end; ++k) {
-      const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
-      const float dx = ag.npos[0] - nei.x;
-      const float dz = ag.npos[2] - nei.z;
-      const float distSqr = dx * dx + dz * dz;
-      if (distSqr > worst) continue;
-      const int other = nei.idx;
-      if (other == self) continue;
-      if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) continue;
-      // Kept sorted by distance, then index, so the order never depends on the scan.
-      int at = ag.nneis;
-      while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
-                        (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
-        --at;
-      if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) continue;
-      const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
-      for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
-      ag.neis[at].idx = other;
-      ag.neis[at].dist = distSqr;
-      ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
-      if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
-        worst = ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
-    }
+  auto consider = [&](const Cellmate& nei) {
+    const float dx = ag.npos[0] - nei.x;
+    const float dz = ag.npos[2] - nei.z;
+    const float distSqr = dx * dx + dz * dz;
+    if (distSqr > worst) return;
+    const int other = nei.idx;
+    if (other == self) return;
+    if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) return;
+    // Kept sorted by distance, then index, so the order never depends on the scan.
+    int at = ag.nneis;
+    while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
+                      (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
+      --at;
+    if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) return;
+    const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
+    for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
+    ag.neis[at].idx = other;
+    ag.neis[at].dist = distSqr;
+    ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
+      worst = ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
   };
-  // Rings of cells outwards from the agent's own: once the nearest few are found and the next
-  // ring lies farther than all of them, the search is done, however dense the crowd.
-  for (int r = 0; r <= reach; ++r) {
-    const float ringNear = static_cast<float>(r - 1) * gridCell_ + inset;
-    if (r > 0 && dtSqr(ringNear) > worst) break;
-    if (r == 0) {
-      scan(cx, cx, cz);
-      continue;
-    }
-    scan(cx - r, cx + r, cz - r);
-    scan(cx - r, cx + r, cz + r);
-    for (int z = std::max(z0, cz - r + 1); z <= std::min(z1, cz + r - 1); ++z) {
-      scan(cx - r, cx - r, z);
-      scan(cx + r, cx + r, z);
-    }
+  // Rows of cells outwards from the agent's own, each scanned as one run of the sorted agents
+  // across the width the range still allows there: once the nearest few are found the rows
+  // narrow, and rows farther than all of them are left out, however dense the crowd.
+  auto row = [&](int z, float gap) {
+    const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_;
+    const int xa = std::max(0, static_cast<int>(std::floor(fx - half)));
+    const int xb = std::min(gridW_ - 1, static_cast<int>(std::floor(fx + half)));
+    if (xa > xb) return;
+    const int end = cellStart_[static_cast<std::size_t>(z * gridW_ + xb) + 1];
+    for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + xa)]; k < end; ++k)
+      consider(cellmates_[static_cast<std::size_t>(k)]);
+  };
+  if (cz >= z0 && cz <= z1) row(cz, 0.0f);
+  for (int r = 1;; ++r) {
+    // How far the rows r below and above lie from the agent, in metres.
+    const float below = (fz - static_cast<float>(cz - r + 1)) * gridCell_;
+    const float above = (static_cast<float>(cz + r) - fz) * gridCell_;
+    const bool down = cz - r >= z0 && dtSqr(below) <= worst;
+    const bool up = cz + r <= z1 && dtSqr(above) <= worst;
+    // Both only grow farther, and the sixth nearest only nearer.
+    if (!down && !up) break;
+    if (down) row(cz - r, below);
+    if (up) row(cz + r, above);
   }
 }
 
