@@ -114,8 +114,13 @@ engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int bui
   const bool byIndex = buildIndex >= 0;
   engine::AsyncOperation load =
       byIndex ? engine::SceneManager::LoadSceneAsync(buildIndex) : engine::SceneManager::LoadSceneAsync(sceneName);
-  if (byIndex) {
+  // Only a map scene is remembered: a save naming the hub or the gallery would reopen it at
+  // every launch instead of the park.
+  if (byIndex && IsMapScene(buildIndex)) {
     if (DataManager* data = dataManager()) data->SetSaveMap(buildIndex);
+  } else if (byIndex) {
+    engine::Debug::LogWarning("SceneAdditiveManager: scene {} is not a map scene; the saved map stays {}", buildIndex,
+                              dataManager() ? dataManager()->GetSavedMap() : -1);
   }
   while (!load.isDone()) co_await engine::NextFrame();
 
