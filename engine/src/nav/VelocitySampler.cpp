@@ -104,13 +104,18 @@ float VelocitySampler::Score(float vx, float vz, const float* vel, const float* 
   if (soonest - w.horizon > -FLT_EPSILON) return best;
   float tmin = w.horizon;
   float side = 0.0f;
+  // Each of the two is taken to do half the avoiding: the sample is met against twice itself
+  // less both current velocities.
   for (int i = 0; i < circles_; ++i) {
-    // Each of the two is taken to do half the avoiding.
     const float ax = 2.0f * vx - wx_[i];
     const float az = 2.0f * vz - wz_[i];
     side += std::clamp(std::min((dpx_[i] * ax + dpz_[i] * az) * 0.5f + 0.5f,
                                 (npx_[i] * ax + npz_[i] * az) * 2.0f),
                        0.0f, 1.0f);
+  }
+  for (int i = 0; i < circles_; ++i) {
+    const float ax = 2.0f * vx - wx_[i];
+    const float az = 2.0f * vz - wz_[i];
     const float a = ax * ax + az * az;
     if (a < kStillRelative) continue;
     const float b = ax * sx_[i] + az * sz_[i];
