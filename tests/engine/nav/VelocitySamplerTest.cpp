@@ -72,8 +72,10 @@ struct Pattern {
 };
 
 TEST(VelocitySamplerTest, ChoosesAsDetoursAdaptiveSampling) {
-  // Odd and even fans, one to three rings, one to three refinements.
-  const Pattern patterns[] = {{5, 2, 2}, {5, 2, 1}, {7, 3, 3}, {8, 2, 2}};
+  // The fans the avoidance qualities use, one to three rings, one to three refinements. Fans of
+  // an even number of directions are left out: Detour's pattern for them has one direction per
+  // ring it never writes, so its choice there depends on whatever was in memory.
+  const Pattern patterns[] = {{5, 2, 2}, {5, 2, 1}, {7, 2, 3}, {7, 3, 3}};
   std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> reference(
       dtAllocObstacleAvoidanceQuery(), dtFreeObstacleAvoidanceQuery);
   ASSERT_TRUE(reference->init(engine::VelocitySampler::kMaxCircles, engine::VelocitySampler::kMaxSegments));
