@@ -35,7 +35,7 @@ void SceneAdditiveManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("loadingScreen", &SceneAdditiveManager::loadingScreen);
   f("canvasGroup", &SceneAdditiveManager::canvasGroup);
-  f("mapScenes", &SceneAdditiveManager::mapScenes);
+  f("mapScenes", &SceneAdditiveManager::mapScenes, engine::kRequired);
 }
 
 void SceneAdditiveManager::Awake() {
@@ -49,11 +49,24 @@ void SceneAdditiveManager::LoadSceneAsync(const std::string& sceneName) { StartC
 
 void SceneAdditiveManager::LoadSceneAsync(int buildIndex) { StartCoroutine(SwitchScene({}, buildIndex)); }
 
+std::string& SceneAdditiveManager::keptScene() {
+  static std::string kept;
+  return kept;
+}
+
+void SceneAdditiveManager::KeepAtNextStart(std::string sceneName) { keptScene() = std::move(sceneName); }
+
 void SceneAdditiveManager::ChangeScene() {
   const engine::Scene& active = engine::Scene::Active();
   if (active.name() == TRANSI_ZONE_SCENE) return;
-  const DataManager* data = dataManager();
+  DataManager* data = dataManager();
   if (!data) return;
+  const bool kept = !keptScene().empty() && keptScene() == active.name();
+  keptScene().clear();
+  if (kept) {
+    if (IsMapScene(active.buildIndex())) data->SetSaveMap(active.buildIndex());
+    return;
+  }
   const int saved = data->GetSavedMap();
   // A save may name a map scene this build does not ship (the A/B variants start at 3), or a
   // scene that is no map at all: following it would open that scene at every launch for good.
