@@ -245,6 +245,7 @@ void AgentCrowd::ReadSettings(NavMeshAgent& agent) {
   if (!Same(agent.speed, agent.appliedSpeed_)) {
     agent.appliedSpeed_ = agent.speed;
     agent.checkedSpeed_ = Checked(agent, "speed", agent.speed, 0.0f);
+    fastest_ = std::max(fastest_, agent.checkedSpeed_);
   }
   if (!Same(agent.acceleration, agent.appliedAcceleration_)) {
     agent.appliedAcceleration_ = agent.acceleration;
@@ -297,11 +298,15 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) co
 }
 
 float AgentCrowd::NeighbourRange(const NavMeshAgent& agent) const {
-  if (agent.obstacleAvoidanceType != ObstacleAvoidanceType::None)
-    return agent.checkedRadius_ * kAvoidanceRangeRadii;
   // Anyone it could overlap by the next step, itself and the neighbour both walking.
-  return agent.checkedRadius_ + maxRadius_ +
-         2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
+  const float push = agent.checkedRadius_ + maxRadius_ +
+                     2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
+  if (agent.obstacleAvoidanceType == ObstacleAvoidanceType::None) return push;
+  const float ahead = agent.checkedRadius_ * kAvoidanceRangeRadii;
+  if (agent.hasPath_) return ahead;
+  // Standing, it only steps aside: it needs to see the walkers near enough to keep it awake.
+  const float waking = agent.checkedRadius_ + maxRadius_ + fastest_ * kWakeLookAhead;
+  return std::min(ahead, std::max(push, waking));
 }
 
 glm::vec3 AgentCrowd::StartPosition(const NavMeshAgent& agent) const {

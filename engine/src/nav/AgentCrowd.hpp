@@ -108,6 +108,7 @@ private:
   NavWorkers serial_{1};
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
+  float fastest_ = 0.0f;  // the highest speed any agent has been given
   std::vector<NavMeshAgent*> agents_;
   std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
   bool anyPending_ = false;

@@ -25,7 +25,12 @@ constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 // The grid never has more cells than this many per walking agent (a park spread wide gets
 // coarser cells).
-constexpr int kCellsPerAgent = 4;
+constexpr int kCellsPerAgent = 8;
+// An agent that sampled its velocity keeps that choice for up to kReuseSteps more steps while
+// what it wants differs by less than kReuseDrift of its speed and its neighbours are the same
+// ones.
+constexpr int kReuseSteps = 2;
+constexpr float kReuseDrift = 0.05f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
 
@@ -71,6 +76,14 @@ bool Planning(const dtCrowdAgent& ag) {
          ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
+// Which agents the agent's neighbours are, in whatever order, as one number.
+unsigned NeighbourMix(const dtCrowdAgent& ag) {
+  unsigned mix = static_cast<unsigned>(ag.nneis);
+  for (int j = 0; j < ag.nneis; ++j)
+    mix += (static_cast<unsigned>(ag.neis[j].idx) + 1u) * 2654435761u;
+  return mix;
+}
+
 }  // namespace
 
 CrowdSim::CrowdSim() = default;
@@ -78,7 +91,6 @@ CrowdSim::CrowdSim() = default;
 CrowdSim::~CrowdSim() {
   for (Scratch& s : scratch_) {
     dtFreeNavMeshQuery(s.query);
-    dtFreeObstacleAvoidanceQuery(s.avoidance);
   }
 }
 
@@ -101,10 +113,8 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   scratch_.resize(NavWorkers::kMaxWorkers);
   for (Scratch& s : scratch_) {
     s.query = dtAllocNavMeshQuery();
-    s.avoidance = dtAllocObstacleAvoidanceQuery();
-    if (!s.query || dtStatusFailed(s.query->init(nav, kQueryNodes)) || !s.avoidance ||
-        !s.avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
-      return false;
+    s.sampler = std::make_unique<VelocitySampler>();
+    if (!s.query || dtStatusFailed(s.query->init(nav, kQueryNodes))) return false;
   }
   if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
   agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(maxAgents));
@@ -118,6 +128,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   walking_.reserve(static_cast<std::size_t>(maxAgents));
   sorted_.reserve(static_cast<std::size_t>(maxAgents));
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
@@ -170,6 +181,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.targetPathqRef = DT_PATHQ_INVALID;
   ag.targetReplan = false;
   ag.active = true;
+  choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
 }
 
@@ -442,11 +454,9 @@ void CrowdSim::BuildGrid() {
     gridW_ = gridH_ = 0;
     return;
   }
-  // Cells of half the widest search: a search covers five by five cells at most.
-  float widest = 0.0f;
-  for (const int idx : walking_)
-    widest = std::max(widest, At(idx).params.collisionQueryRange);
-  float size = std::max(cellSize_, widest * 0.5f);
+  // Cells of an agent's width, coarser only where the park is spread wide: a search looks at the
+  // cells its range overlaps, nearest first, and stops once the nearest few are found.
+  float size = cellSize_;
   const long maxCells = static_cast<long>(walking_.size()) * kCellsPerAgent + 16;
   auto cells = [&](float s) {
     const long w = static_cast<long>((hi[0] - lo[0]) / s) + 1;
@@ -486,54 +496,60 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   if (gridW_ == 0) return;
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
-  const int cx = static_cast<int>(std::floor((ag.npos[0] - gridMin_[0]) / gridCell_));
-  const int cz = static_cast<int>(std::floor((ag.npos[2] - gridMin_[1]) / gridCell_));
-  const int reach = static_cast<int>(std::ceil(range / gridCell_));
-  auto scan = [&](int x, int z) {
-    if (x < 0 || z < 0 || x >= gridW_ || z >= gridH_) return;
-    const int cell = z * gridW_ + x;
-    const int end = cellStart_[static_cast<std::size_t>(cell) + 1];
-    for (int k = cellStart_[static_cast<std::size_t>(cell)]; k < end; ++k) {
-      const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
-      const int other = nei.idx;
-      if (other == self) continue;
-      if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) continue;
-      const float dx = ag.npos[0] - nei.x;
-      const float dz = ag.npos[2] - nei.z;
-      const float distSqr = dx * dx + dz * dz;
-      if (distSqr > dtSqr(range)) continue;
-      // Kept sorted by distance, then index, so the order never depends on the scan.
-      int at = ag.nneis;
-      while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
-                        (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
-        --at;
-      if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) continue;
-      const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
-      for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
-      ag.neis[at].idx = other;
-      ag.neis[at].dist = distSqr;
-      ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
-    }
+  // Grid coordinates, in cells.
+  const float fx = (ag.npos[0] - gridMin_[0]) / gridCell_;
+  const float fz = (ag.npos[2] - gridMin_[1]) / gridCell_;
+  const int cz = static_cast<int>(std::floor(fz));
+  const float span = range / gridCell_;
+  const int z0 = std::max(0, static_cast<int>(std::floor(fz - span)));
+  const int z1 = std::min(gridH_ - 1, static_cast<int>(std::floor(fz + span)));
+  // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
+  float worst = dtSqr(range);
+  auto consider = [&](const Cellmate& nei) {
+    const float dx = ag.npos[0] - nei.x;
+    const float dz = ag.npos[2] - nei.z;
+    const float distSqr = dx * dx + dz * dz;
+    if (distSqr > worst) return;
+    const int other = nei.idx;
+    if (other == self) return;
+    if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) return;
+    // Kept sorted by distance, then index, so the order never depends on the scan.
+    int at = ag.nneis;
+    while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
+                      (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
+      --at;
+    if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) return;
+    const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
+    for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
+    ag.neis[at].idx = other;
+    ag.neis[at].dist = distSqr;
+    ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
+      worst = ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
   };
-  // Rings of cells outwards from the agent's own: once the nearest few are found and the next
-  // ring lies farther than all of them, the search is done, however dense the crowd.
-  for (int r = 0; r <= reach; ++r) {
-    const float ringNear = static_cast<float>(r - 1) * gridCell_;
-    if (r > 0 && ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS &&
-        dtSqr(ringNear) > ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist)
-      break;
-    if (r == 0) {
-      scan(cx, cz);
-      continue;
-    }
-    for (int x = cx - r; x <= cx + r; ++x) {
-      scan(x, cz - r);
-      scan(x, cz + r);
-    }
-    for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
-      scan(cx - r, z);
-      scan(cx + r, z);
-    }
+  // Rows of cells outwards from the agent's own, each scanned as one run of the sorted agents
+  // across the width the range still allows there: once the nearest few are found the rows
+  // narrow, and rows farther than all of them are left out, however dense the crowd.
+  auto row = [&](int z, float gap) {
+    const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_;
+    const int xa = std::max(0, static_cast<int>(std::floor(fx - half)));
+    const int xb = std::min(gridW_ - 1, static_cast<int>(std::floor(fx + half)));
+    if (xa > xb) return;
+    const int end = cellStart_[static_cast<std::size_t>(z * gridW_ + xb) + 1];
+    for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + xa)]; k < end; ++k)
+      consider(cellmates_[static_cast<std::size_t>(k)]);
+  };
+  if (cz >= z0 && cz <= z1) row(cz, 0.0f);
+  for (int r = 1;; ++r) {
+    // How far the rows r below and above lie from the agent, in metres.
+    const float below = (fz - static_cast<float>(cz - r + 1)) * gridCell_;
+    const float above = (static_cast<float>(cz + r) - fz) * gridCell_;
+    const bool down = cz - r >= z0 && dtSqr(below) <= worst;
+    const bool up = cz + r <= z1 && dtSqr(above) <= worst;
+    // Both only grow farther, and the sixth nearest only nearer.
+    if (!down && !up) break;
+    if (down) row(cz - r, below);
+    if (up) row(cz + r, above);
   }
 }
 
@@ -554,7 +570,11 @@ void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
   }
   ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                         DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
-  if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0) {
+  // Shortcuts are looked for every other step, agents taking turns; an agent whose next corner
+  // is its path's end already heads straight there.
+  const bool straight = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+  const bool turn = ((step_ + static_cast<unsigned>(&ag - agents_.get())) & 1u) == 0;
+  if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0 && !straight && turn) {
     const float* target = &ag.cornerVerts[dtMin(1, ag.ncorners - 1) * 3];
     ag.corridor.optimizePathVisibility(target, ag.params.pathOptimizationRange, s.query, &filter_);
   }
@@ -630,31 +650,47 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   return false;
 }
 
-void CrowdSim::Avoid(dtCrowdAgent& ag, Scratch& s) const {
-  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+bool CrowdSim::Reuse(dtCrowdAgent& ag, int idx) const {
+  const Choice& c = choices_[static_cast<std::size_t>(idx)];
+  if (c.uses <= 0 || c.neighbours != NeighbourMix(ag)) return false;
+  const float dx = ag.dvel[0] - c.wanted[0];
+  const float dz = ag.dvel[2] - c.wanted[1];
+  if (dx * dx + dz * dz > dtSqr(kReuseDrift * ag.desiredSpeed)) return false;
+  // The same swerve from what it wants now.
+  ag.nvel[0] = c.chosen[0] + dx;
+  ag.nvel[1] = 0.0f;
+  ag.nvel[2] = c.chosen[1] + dz;
+  return true;
+}
+
+void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
+  Choice& choice = choices_[static_cast<std::size_t>(idx)];
+  if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) || !OnCollisionCourse(ag)) {
+    choice.uses = 0;
     dtVcopy(ag.nvel, ag.dvel);
     return;
   }
-  if (!OnCollisionCourse(ag)) {
-    dtVcopy(ag.nvel, ag.dvel);
+  if (Reuse(ag, idx)) {
+    --choice.uses;
     return;
   }
-  s.avoidance->reset();
+  s.sampler->Reset();
   // Neighbours as they came into the step: some may have moved on already.
   for (int j = 0; j < ag.nneis; ++j) {
     const dtCrowdAgent& nei = At(ag.neis[j].idx);
     const Cellmate& was = cellmates_[Slot(ag.neis[j].idx)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
-    s.avoidance->addCircle(pos, nei.params.radius, vel, nei.dvel);
+    s.sampler->AddCircle(pos, nei.params.radius, vel, nei.dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
     if (dtTriArea2D(ag.npos, seg, seg + 3) < 0.0f) continue;
-    s.avoidance->addSegment(seg, seg + 3);
+    s.sampler->AddSegment(seg, seg + 3);
   }
-  s.avoidance->sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel,
-                                      ag.nvel, &AvoidanceFor(ag), nullptr);
+  s.sampler->Sample(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, ag.nvel,
+                    AvoidanceFor(ag));
+  choice = {{ag.dvel[0], ag.dvel[2]}, {ag.nvel[0], ag.nvel[2]}, NeighbourMix(ag), kReuseSteps};
 }
 
 void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
@@ -717,6 +753,7 @@ void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
 
 void CrowdSim::update(float dt, NavWorkers& workers) {
   workers_ = &workers;
+  ++step_;
   active_.clear();
   for (int i = 0; i < maxAgents_; ++i)
     if (At(i).active) active_.push_back(i);
@@ -734,8 +771,8 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
     Steer(ag, s);
     Separate(ag);
   });
-  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
-    Avoid(ag, s);
+  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
+    Avoid(ag, idx, s);
     Integrate(ag, dt);
   });
   for (int pass = 0; pass < kCollisionIterations; ++pass) {

@@ -1,12 +1,12 @@
 #pragma once
 #include <DetourCrowd.h>
-#include <DetourObstacleAvoidance.h>
 #include <DetourPathQueue.h>
 
 #include <memory>
 #include <vector>
 
 #include "nav/NavWorkers.hpp"
+#include "nav/VelocitySampler.hpp"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -44,7 +44,7 @@ private:
   // What one worker thread needs of its own.
   struct Scratch {
     dtNavMeshQuery* query = nullptr;
-    dtObstacleAvoidanceQuery* avoidance = nullptr;
+    std::unique_ptr<VelocitySampler> sampler;
   };
 
   dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
@@ -64,7 +64,10 @@ private:
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
   const dtObstacleAvoidanceParams& AvoidanceFor(const dtCrowdAgent& ag) const;
-  void Avoid(dtCrowdAgent& ag, Scratch& s) const;
+  void Avoid(dtCrowdAgent& ag, int idx, Scratch& s);
+  // The velocity last sampled for the agent, carried over to this step when what it wants and
+  // whom it has about are unchanged; false when it must sample.
+  bool Reuse(dtCrowdAgent& ag, int idx) const;
   void Integrate(dtCrowdAgent& ag, float dt);
   void Resolve(dtCrowdAgent& ag, int idx, int pass);
   void Separate(dtCrowdAgent& ag) const;
@@ -99,13 +102,23 @@ private:
   // the other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];
   std::vector<int> cellOf_;
+  // By agent index, its last sampled choice: the velocity it wanted then, the one it chose, and
+  // its neighbours then (their indices mixed into one number), and the steps it may still serve.
+  struct Choice {
+    float wanted[2];
+    float chosen[2];
+    unsigned neighbours;
+    int uses;
+  };
+  std::vector<Choice> choices_;
   std::vector<int> cellStart_;
   std::vector<int> fill_;
-  float cellSize_ = 1.0f;  // the smallest cell, three of the largest radii
+  float cellSize_ = 1.0f;  // the smallest cell, the widest agent
   float gridCell_ = 1.0f;  // this step's cell
   float gridMin_[2] = {0.0f, 0.0f};
   int gridW_ = 0;
   int gridH_ = 0;
+  unsigned step_ = 0;  // steps taken, for the work agents share out by turns
 };
 
 }  // namespace engine
