@@ -79,8 +79,10 @@ try {
   const saved = {};
   for (const key of keys) saved[key] = await pref(key);
   await sleep(1500);  // longer than the page's flush interval
+  const reloadStarted = Date.now();
   await page.reload({ waitUntil: 'load' });
   check(await waitFor('home screen', () => shown('PlayButton'), 30), 'the home screen shows again after a reload');
+  console.log(`home screen after the reload, its atlases kept, after ${((Date.now() - reloadStarted) / 1000).toFixed(2)} s`);
   const reloaded = {};
   for (const key of keys) reloaded[key] = await pref(key);
   console.log(`saved ${JSON.stringify(saved)}, after the reload ${JSON.stringify(reloaded)}`);
