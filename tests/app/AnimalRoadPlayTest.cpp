@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPrice) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   Frames(0.5f);
   menagerie::Game& game = Only<menagerie::Game>();
   game.SetState(menagerie::Game::States::Playing);
@@ -98,7 +98,7 @@ TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPric
   ASSERT_GE(zone.count(), 2) << "ninety seconds in the meadow catch two deer";
 
   // Into their pen, and the pen button.
-  const glm::vec3 penCentre = pen.transform().position() + glm::vec3(3.4f, 0.0f, 5.9f);
+  const glm::vec3 penCentre = pen.transform().position();
   ASSERT_TRUE(WalkTo([&] { return penCentre; }, 0.8f, 30.0f));
   ASSERT_TRUE(hud.gButtonEnclosure->activeSelf()) << "the pen button shows for a keeper with animals";
   Tap(*hud.bButtonEnclosure);
@@ -135,7 +135,7 @@ TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPric
 }
 
 TEST_F(AnimalRoadPlay, ACaughtCollectionAnimalDrawsTourVisitorsWhoseCashTheKeeperPicksUp) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   Frames(0.5f);
   menagerie::Game& game = Only<menagerie::Game>();
   game.SetState(menagerie::Game::States::Playing);
@@ -148,7 +148,15 @@ TEST_F(AnimalRoadPlay, ACaughtCollectionAnimalDrawsTourVisitorsWhoseCashTheKeepe
   const int cashAtStart = game.Currency();
 
   ASSERT_TRUE(WalkTo([&] { return golden.transform().position(); }, 1.0f, 30.0f));
-  for (int frame = 0; frame < 60 * 10 && !golden.isCatch; ++frame) Frame();
+  // It keeps wandering while its countdown runs: the keeper stays at its side.
+  for (int frame = 0; frame < 60 * 10 && !golden.isCatch; ++frame) {
+    glm::vec3 to = golden.transform().position() - keeper->transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) > 1.0f) Steer(to);
+    else ReleaseKeys();
+    Frame();
+  }
+  ReleaseKeys();
   ASSERT_TRUE(golden.isCatch);
   ASSERT_TRUE(zone.Contains(golden));
 
