@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST = ctest --preset $(1) -j $(JOBS)
 
-.PHONY: play test bench fuzz soak setup release asan
+.PHONY: play test bench fuzz soak setup release asan web serve
 
 setup:
 	@./tools/setup.sh
@@ -38,3 +38,16 @@ fuzz:
 soak: release asan
 	@./tools/setup.sh soak
 	@./tools/soak.sh build/asan/app/menagerie build/release/app/menagerie
+
+# The browser build in build/web (page, .js, .wasm, .data) with Debian's emscripten; its C and C++
+# libraries are compiled first from Debian's source packages into build/web-deps.
+web:
+	@./tools/setup.sh web
+	@NODE_PATH=/usr/share/nodejs ./tools/web-deps.sh build/web-deps
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web
+	@du -ch build/web/index.html build/web/menagerie.* | tail -n 1 | sed 's/total/build\/web: uncompressed/'
+
+# Serves build/web on port 8080 (PORT=...) of every interface, for a phone on the same network.
+serve:
+	@python3 web/serve.py build/web $${PORT:-8080}

@@ -1,19 +1,10 @@
 #include "publisher/NoInternetManager.hpp"
 
-#include <ifaddrs.h>
-#include <net/if.h>
+#include "engine/core/Device.hpp"
 
 namespace menagerie {
 
-bool NoInternetManager::AnyNetworkInterfaceUp() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool up = false;
-  for (const ifaddrs* a = list; a && !up; a = a->ifa_next)
-    up = (a->ifa_flags & IFF_UP) && !(a->ifa_flags & IFF_LOOPBACK);
-  freeifaddrs(list);
-  return up;
-}
+bool NoInternetManager::AnyNetworkInterfaceUp() { return engine::Device::NetworkAvailable(); }
 
 void NoInternetManager::CheckInternet() {
   const bool online = probe_ ? probe_() : AnyNetworkInterfaceUp();

@@ -23,7 +23,7 @@ public:
   /// Replaces the network check (tests); an empty probe restores the real one.
   void SetProbe(Probe probe) { probe_ = std::move(probe); }
 
-  /// True when any network interface other than loopback is up (getifaddrs).
+  /// True when the device has a network (engine::Device::NetworkAvailable).
   static bool AnyNetworkInterfaceUp();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Device.hpp"
 #include "engine/time/Time.hpp"
 #include "publisher/PublisherConfig.hpp"
 #include "publisher/SettingManager.hpp"
@@ -14,6 +15,7 @@ void VibrationManager::HeavyImpact(float delta, std::string_view key) {
   pair += key;
   if (!throttle_.Accept(pair, delta, engine::Time::unscaledTime())) return;
   ++heavyImpacts_;
+  engine::Device::HeavyImpact();
 }
 
 }  // namespace menagerie

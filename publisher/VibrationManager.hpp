@@ -9,8 +9,8 @@ struct PublisherConfig;
 class SettingManager;
 
 /// Haptic pulses, gated by the configuration and the player's vibration setting and throttled per
-/// key in real seconds. The desktop has no haptics device: accepted pulses are counted, which is
-/// what a device backend and the tests read.
+/// key in real seconds. Accepted pulses go to the device (a phone's browser vibrates; the desktop
+/// has no haptics) and are counted, which the tests read.
 class VibrationManager {
 public:
   /// Both must outlive the manager (the publisher root owns all three).

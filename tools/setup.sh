@@ -20,6 +20,15 @@ if [ "${1:-}" = soak ]; then
   packages+=(time)
 fi
 
+# `setup.sh web`: emscripten, the tools that unpack and prepare Debian's source packages for it,
+# and the browser the browser test drives.
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten dpkg-dev patch tcl chromium)
+  # Node and npm (for the test's driver) from Debian unless a node with its own npm is there.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -93,9 +93,11 @@ bool AppRunner::Start(const RunSettings& settings) {
   } else {
     const glm::ivec2 size = settings.windowSize.value_or(kDefaultWindowSize);
     // The atlases the first frame uploads are read (or, on a first start, drawn) while the
-    // window and its GL driver start, which takes longer.
+    // window and its GL driver start, which takes longer. With one core (the browser's build
+    // has no threads at all) the first frame prepares them itself.
     try {
-      atlases_ = std::async(std::launch::async, [] { UiSystem::PrepareAtlases(); });
+      if (std::thread::hardware_concurrency() > 1)
+        atlases_ = std::async(std::launch::async, [] { UiSystem::PrepareAtlases(); });
     } catch (const std::system_error&) {
       // No thread to spare: the first frame prepares them itself.
     }
@@ -171,22 +173,29 @@ bool AppRunner::Run() {
   }
   const InterruptScope interrupts;
   runStart_ = clock_->Now();
-  while (!ShouldStop()) {
-    if (window_) {
-      window_->PollEvents();
-      const glm::ivec2 size = window_->framebufferSize();
-      if (size.x > 0 && size.y > 0 &&
-          (size.x != Screen::width() || size.y != Screen::height()))
-        Screen::SetSize(size.x, size.y);
-    }
-    const float frame = NextFrameSeconds();
-    if (frameHook_) frameHook_(frame);
-    Application::Step(frame);
-    seconds_ += frame;
-    ++frames_;
-    PresentFrame(settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds);
-    Pace();
+  return RunFrames();
+}
+
+bool AppRunner::Frame() {
+  if (ShouldStop()) return false;
+  if (window_) {
+    window_->PollEvents();
+    const glm::ivec2 size = window_->framebufferSize();
+    if (size.x > 0 && size.y > 0 &&
+        (size.x != Screen::width() || size.y != Screen::height()))
+      Screen::SetSize(size.x, size.y);
   }
+  const float frame = NextFrameSeconds();
+  if (frameHook_) frameHook_(frame);
+  Application::Step(frame);
+  seconds_ += frame;
+  ++frames_;
+  PresentFrame(settings_.seconds && seconds_ + kSecondsSlack >= *settings_.seconds);
+  Pace();
+  return true;
+}
+
+bool AppRunner::Finish() {
   if (InterruptScope::Interrupted())
     Debug::Log("AppRunner: interrupted by signal {}; quitting", InterruptScope::Signal());
   Application::Quit();

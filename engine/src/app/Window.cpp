@@ -2,9 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 
-#include <epoxy/gl.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "app/GlContext.hpp"
 
 #include <optional>
 #include <string>
@@ -75,16 +73,13 @@ bool Window::Open(int width, int height, const char* title) {
     return false;
   }
   glfwDefaultWindowHints();
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  GlContextHints();
   glfwWindowHint(GLFW_SAMPLES, 4);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   window_ = glfwCreateWindow(width, height, title ? title : "", nullptr, nullptr);
   if (!window_) {
-    Debug::LogError("Window: cannot create a window with an OpenGL 3.3 core context: {}",
+    Debug::LogError("Window: cannot create a window with an {} context: {}", kGlContextName,
                     LastGlfwError());
     glfwTerminate();
     return false;
@@ -92,9 +87,9 @@ bool Window::Open(int width, int height, const char* title) {
   anyWindowOpen = true;
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(1);
-  if (epoxy_gl_version() < 33) {
-    Debug::LogError("Window: the OpenGL context is version {}.{}; the renderer needs 3.3",
-                    epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+  if (GlContextVersion() < kGlContextMinimumVersion) {
+    Debug::LogError("Window: the OpenGL context is version {}.{}; the renderer needs {}",
+                    GlContextVersion() / 10, GlContextVersion() % 10, kGlContextName);
     Close();
     return false;
   }

@@ -2,7 +2,13 @@
 
 #include "engine/audio/AudioClip.hpp"
 
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// The browser's OpenAL has no disconnect extension; alcIsExtensionPresent says so, and the
+// query below is never made there.
+#define ALC_CONNECTED 0x313
+#endif
 #include <fmt/format.h>
 
 #include <limits>

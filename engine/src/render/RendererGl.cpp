@@ -2,9 +2,6 @@
 
 #include "engine/core/Debug.hpp"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-
 #include <cstddef>
 
 namespace engine {
@@ -37,8 +34,8 @@ bool GlBackend::Init() {
     Debug::LogError("Renderer: no OpenGL context is current; open a Window first or run headless");
     return false;
   }
-  const bool desktop = epoxy_is_desktop_gl();
-  const int version = epoxy_gl_version();
+  const bool desktop = GlContextIsDesktop();
+  const int version = GlContextVersion();
   if (version < (desktop ? 33 : 30)) {
     Debug::LogError("Renderer: OpenGL {}{}.{} is too old; needs 3.3 (or ES 3.0)",
                     desktop ? "" : "ES ", version / 10, version % 10);
@@ -195,6 +192,19 @@ bool GlBackend::AddTexture(int width, int height, int channels, const std::uint8
   if (!ready_) return false;
   static const GLenum internalFormats[] = {GL_R8, GL_RG8, GL_RGB8, GL_RGBA8};
   static const GLenum formats[] = {GL_RED, GL_RG, GL_RGB, GL_RGBA};
+  // WebGL has no swizzles: there one and two channels are widened to RGBA before the upload.
+  std::vector<std::uint8_t> widened;
+  if (channels <= 2 && !kGlContextHasSwizzle) {
+    widened.resize(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * height; i < n; ++i) {
+      const std::uint8_t grey = channels == 1 ? 255 : pixels[i * 2];
+      const std::uint8_t alpha = channels == 1 ? pixels[i] : pixels[i * 2 + 1];
+      widened[i * 4] = widened[i * 4 + 1] = widened[i * 4 + 2] = grey;
+      widened[i * 4 + 3] = alpha;
+    }
+    pixels = widened.data();
+    channels = 4;
+  }
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);

@@ -2,8 +2,7 @@
 #include "engine/render/MeshData.hpp"
 #include "render/RendererState.hpp"
 #include "render/Shaders.hpp"
-
-#include <epoxy/gl.h>
+#include "app/GlContext.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -155,7 +155,7 @@ bool CoroutineScheduler::Due(const Slot& s) const {
 void CoroutineScheduler::Finish(std::uint32_t index) {
   Slot& s = slots_[index];
   if (!s.live) return;
-  const Routine::Handle root = s.root;
+  Routine::Handle root = s.root;
   Unlink(index);
   const std::uint32_t generation = s.generation + 1;
   s = Slot{};

@@ -2,8 +2,8 @@
 
 #include "engine/core/Debug.hpp"
 
-#include <elf.h>
-#include <link.h>
+#include "ui/ProgramBuild.hpp"
+
 #include <unistd.h>
 
 #include <array>
@@ -61,36 +61,11 @@ struct Header {
 };
 static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) == 40);
 
-// The running program's GNU build id, hashed (0 when it has none). Another build of the game may
-// draw the same sources differently (a changed icon rasteriser, a newer font library), so each
-// build reads only the atlases it wrote itself.
+// The running program's build id (see ProgramBuild.hpp), hashed; 0 when it has none.
 std::uint64_t ProgramBuild() {
   static const std::uint64_t build = [] {
-    std::uint64_t hash = 0;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* out) {
-          for (int i = 0; i < info->dlpi_phnum; ++i) {
-            const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-            if (segment.p_type != PT_NOTE) continue;
-            const auto* note = reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + segment.p_vaddr);
-            const std::uint8_t* end = note + segment.p_memsz;
-            while (note + sizeof(ElfW(Nhdr)) <= end) {
-              ElfW(Nhdr) header;
-              std::memcpy(&header, note, sizeof header);
-              const std::uint8_t* name = note + sizeof header;
-              const std::uint8_t* desc = name + ((header.n_namesz + 3u) & ~3u);
-              if (desc + header.n_descsz > end) break;
-              if (header.n_type == NT_GNU_BUILD_ID && header.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-                *static_cast<std::uint64_t*>(out) = HashBytes(std::span(desc, header.n_descsz));
-                return 1;
-              }
-              note = desc + ((header.n_descsz + 3u) & ~3u);
-            }
-          }
-          return 1;  // the program comes first; the libraries it loaded do not matter
-        },
-        &hash);
-    return hash;
+    const std::span<const std::uint8_t> id = ProgramBuildId();
+    return id.empty() ? std::uint64_t{0} : HashBytes(id);
   }();
   return build;
 }

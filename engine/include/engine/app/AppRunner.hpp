@@ -108,6 +108,14 @@ public:
   int errorCount() const { return errorCount_; }
 
 private:
+  /// Runs Frame until it returns false, then returns Finish's result. The desktop loops here; the
+  /// browser hands Frame to its animation-frame loop and never returns.
+  bool RunFrames();
+  /// One pass of the loop (poll, hook, step, present, pace); false, doing nothing, once the loop
+  /// is to stop.
+  bool Frame();
+  /// Application::Quit and the screenshot's check, after the last frame.
+  bool Finish();
   float NextFrameSeconds();
   std::optional<double> PaceSpeed() const;
   void Pace();

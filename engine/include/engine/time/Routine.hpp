@@ -1,6 +1,6 @@
 #pragma once
 #include <concepts>
-#include <coroutine>
+#include "engine/core/StdCompat.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>
