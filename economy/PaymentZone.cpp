@@ -5,6 +5,7 @@
 #include "core/HudAccess.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/PurchaseHud.hpp"
+#include "core/RunStatistics.hpp"
 #include "core/SceneNames.hpp"
 #include "core/Wallet.hpp"
 #include "economy/LevelPrice.hpp"
@@ -132,7 +133,11 @@ void PaymentZone::CompletePurchase() {
   }
   const bool pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0 &&
                    activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>();
-  if (pen) RaiseKeeperLevel();
+  RunStatistics::Add(RunCounter::ZonesBought);
+  if (pen) {
+    RunStatistics::Add(RunCounter::PensBought);
+    RaiseKeeperLevel();
+  }
   SpawnActiveAfterBuy();
 }
 
