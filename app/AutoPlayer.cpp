@@ -6,6 +6,7 @@
 #include "core/Game.hpp"
 #include "engine/ui/Button.hpp"
 #include "player/Player.hpp"
+#include "publisher/AdOverlay.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "ui/MenuGame.hpp"
@@ -24,7 +25,14 @@ void AutoPlayer::operator()(float frameSeconds) {
     AdsManager& ads = publisher->adsManager();
     if (ads.IsInterstitialOrRewardedVisible()) {
       steer_.Release();
-      if (ads.adOnScreen()->canClose()) ads.Close();
+      // Through the ad screen's close button once it shows, as a person would; a publisher
+      // root without its screens is closed directly.
+      const AdOverlay* overlay = publisher->GetComponentInChildren<AdOverlay>(true);
+      if (overlay && overlay->bClose) {
+        if (overlay->bClose->gameObject().activeInHierarchy()) finger_.Tap(*overlay->bClose);
+      } else if (ads.adOnScreen()->canClose()) {
+        ads.Close();
+      }
       return;
     }
   }
