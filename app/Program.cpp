@@ -7,6 +7,7 @@
 #include "InputLog.hpp"
 #include "RunReport.hpp"
 #include "StartChecks.hpp"
+#include "core/SceneAdditiveManager.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/data/DataFolder.hpp"
@@ -83,6 +84,7 @@ int Program::Start(const Options& options, const std::filesystem::path& source) 
     if (inputs_) inputs_->EndFrame();
   });
   recorder_ = std::make_unique<RunRecorder>();
+  SceneAdditiveManager::KeepAtNextStart(options.scene.value_or(""));
   const bool loaded = options.scene ? engine::SceneManager::LoadScene(*options.scene)
                                     : engine::SceneManager::LoadScene(0);
   return loaded ? 0 : kStartFailedExitCode;

@@ -117,7 +117,7 @@ void Game::Start() {
   if (!data) return;
   SetCurrency(data->GetCurrency());
   if (auto* upgrades = dynamic_cast<UpgradeLevelLoader*>(menuUpgrade.get())) upgrades->LoadSavedLevels();
-  if (KLManager* publisher = klManager(); publisher && publisher->IsFirstTimeAppLaunched())
+  if (KLManager* publisher = klManager(); publisher && publisher->TakeFirstLaunch())
     data->SetAllTutorial(false);
   ReplayTutorial(*data);
   data->LoadAllUpgrades();

@@ -12,6 +12,7 @@ void ResourcesManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("ignoreFirstMapRandom", &ResourcesManager::ignoreFirstMapRandom, {0, MAX_MAPS - 1});
   f("numberMaps", &ResourcesManager::numberMaps, {1, MAX_MAPS});
+  f("firstMap", &ResourcesManager::firstMap, {0, MAX_MAPS - 1});
 }
 
 void ResourcesManager::Awake() {
@@ -29,6 +30,12 @@ void ResourcesManager::Awake() {
         gameObject().name(), ignoreFirstMapRandom, numberMaps - 1, clamped);
     ignoreFirstMapRandom = clamped;
   }
+  if (firstMap < 0 || firstMap >= numberMaps) {
+    const int clamped = std::clamp(firstMap, 0, numberMaps - 1);
+    engine::Debug::LogError("ResourcesManager \"{}\": firstMap is {}: expected 0 to {} (numberMaps - 1); {} is used",
+                            gameObject().name(), firstMap, numberMaps - 1, clamped);
+    firstMap = clamped;
+  }
   _maps.assign(static_cast<std::size_t>(numberMaps), nullptr);
 }
 
@@ -38,6 +45,7 @@ const Map* ResourcesManager::GetMap() {
   // Level 1 plays the first template; in long so that a stored level of INT_MIN does not wrap.
   long index = static_cast<long>(data ? data->GetLevel() : DataManager::DEFAULT_LEVEL) - 1;
   if (index >= numberMaps) index = engine::Random::Range(ignoreFirstMapRandom, numberMaps);
+  else index += firstMap;
   _mapLast = _GetMap(static_cast<int>(index % numberMaps));
   return mapLast();
 }

@@ -8,8 +8,9 @@
 namespace menagerie {
 
 /// Chooses the map template of the current level among Maps/Map0 ... Maps/Map<numberMaps - 1>
-/// and keeps the choice until a win empties it. Past the last template, a random one is chosen,
-/// leaving out the first `ignoreFirstMapRandom`.
+/// and keeps the choice until a win empties it: level 1 plays Map<firstMap>, each later level the
+/// next one round the series. Past numberMaps levels, a random one is chosen, leaving out the
+/// first `ignoreFirstMapRandom`.
 class ResourcesManager : public AResourcesManager {
 public:
   static constexpr const char* PATH_MAP = "Maps/";
@@ -20,6 +21,8 @@ public:
   int ignoreFirstMapRandom = 0;
   /// Templates Map0, Map1, ... in the maps folder; 1 to MAX_MAPS.
   int numberMaps = 1;
+  /// The template of the first level, so that each park opens in its own season; 0 .. numberMaps - 1.
+  int firstMap = 0;
 
   static void Fields(engine::FieldList& f);
 

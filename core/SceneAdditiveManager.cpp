@@ -49,11 +49,24 @@ void SceneAdditiveManager::LoadSceneAsync(const std::string& sceneName) { StartC
 
 void SceneAdditiveManager::LoadSceneAsync(int buildIndex) { StartCoroutine(SwitchScene({}, buildIndex)); }
 
+std::string& SceneAdditiveManager::keptScene() {
+  static std::string kept;
+  return kept;
+}
+
+void SceneAdditiveManager::KeepAtNextStart(std::string sceneName) { keptScene() = std::move(sceneName); }
+
 void SceneAdditiveManager::ChangeScene() {
   const engine::Scene& active = engine::Scene::Active();
   if (active.name() == TRANSI_ZONE_SCENE) return;
-  const DataManager* data = dataManager();
+  DataManager* data = dataManager();
   if (!data) return;
+  const bool kept = !keptScene().empty() && keptScene() == active.name();
+  keptScene().clear();
+  if (kept) {
+    if (IsMapScene(active.buildIndex())) data->SetSaveMap(active.buildIndex());
+    return;
+  }
   const int saved = data->GetSavedMap();
   // A save may name a map scene this build does not ship (the A/B variants start at 3), or a
   // scene that is no map at all: following it would open that scene at every launch for good.
@@ -114,8 +127,13 @@ engine::Routine SceneAdditiveManager::SwitchScene(std::string sceneName, int bui
   const bool byIndex = buildIndex >= 0;
   engine::AsyncOperation load =
       byIndex ? engine::SceneManager::LoadSceneAsync(buildIndex) : engine::SceneManager::LoadSceneAsync(sceneName);
-  if (byIndex) {
+  // Only a map scene is remembered: a save naming the hub or the gallery would reopen it at
+  // every launch instead of the park.
+  if (byIndex && IsMapScene(buildIndex)) {
     if (DataManager* data = dataManager()) data->SetSaveMap(buildIndex);
+  } else if (byIndex) {
+    engine::Debug::LogWarning("SceneAdditiveManager: scene {} is not a map scene; the saved map stays {}", buildIndex,
+                              dataManager() ? dataManager()->GetSavedMap() : -1);
   }
   while (!load.isDone()) co_await engine::NextFrame();
 

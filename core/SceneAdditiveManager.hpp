@@ -42,6 +42,10 @@ public:
   /// screen) when it is not the scene already open. A saved index that names no map scene of
   /// this build is logged and the open scene stays.
   void ChangeScene();
+  /// The next start-up restore in the scene named `sceneName` keeps it open instead (a scene
+  /// named on the command line is where the run starts), storing it as the saved map when it is
+  /// a map scene. An empty name leaves every restore to the save.
+  static void KeepAtNextStart(std::string sceneName);
 
   /// Fades the loading screen's alpha linearly from where it is to `targetValue` over
   /// `duration` seconds of game time.
@@ -54,6 +58,7 @@ public:
 
 private:
   static engine::Ref<SceneAdditiveManager>& instanceRef();
+  static std::string& keptScene();
   engine::Routine SwitchScene(std::string sceneName, int buildIndex);
   engine::Routine Fade(float targetValue, float duration, std::shared_ptr<bool> finished);
   /// Starts a fade and returns the flag it sets when done.

@@ -1,5 +1,7 @@
 #include "player/JeepController.hpp"
 
+#include "engine/scene/Scene.hpp"
+
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -16,6 +18,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/time/Time.hpp"
 #include "engine/ui/FloatingJoystick.hpp"
 #include "player/Heading.hpp"
@@ -57,25 +60,24 @@ void JeepController::OnEnable() {
 
 void JeepController::TakeParking() {
   if (!parking) {
-    const Game* controller = game();
-    if (!controller) return;
-    // Each jeep stands in its own area: the nearest one that no other jeep holds.
+    // Each jeep stands in its own area: the nearest one of the park that no other jeep holds.
     const glm::vec3 here = transform().position();
     float nearest = std::numeric_limits<float>::infinity();
-    for (Parking* area : controller->gameObject().GetComponentsInChildren<Parking>(false)) {
-      if (area->jeep && area->jeep.get() != this) continue;
-      const float distance = glm::distance(area->transform().position(), here);
-      if (distance < nearest) {
-        nearest = distance;
-        parking = *area;
+    for (engine::GameObject* root : engine::Scene::Active().GetRootGameObjects())
+      for (Parking* area : root->GetComponentsInChildren<Parking>(false)) {
+        if (area->jeep && area->jeep.get() != this) continue;
+        const float distance = glm::distance(area->transform().position(), here);
+        if (distance < nearest) {
+          nearest = distance;
+          parking = *area;
+        }
       }
-    }
   }
   if (parking) {
     parking->jeep = *this;
   } else {
     engine::Debug::LogError(
-        "JeepController \"{}\": no free Parking among the game controller's children; it cannot be sent back "
+        "JeepController \"{}\": no free Parking in the scene; it cannot be sent back "
         "to a spot and its jeep button never shows",
         gameObject().name());
   }

@@ -50,7 +50,7 @@ public:
   /// Puff template placed where the jeep vanishes in DepopTheJeep.
   engine::Ref<engine::GameObject> spawnPoofVFX;
   /// The parking area this jeep belongs to. When not authored the jeep takes the nearest active
-  /// one among the game controller's children that no other jeep holds yet.
+  /// one in the scene that no other jeep holds yet.
   engine::Ref<Parking> parking;
 
   /// Raised when the keeper gets in: the keeper jumps aboard, the jeep's catch zone switches on.

@@ -96,6 +96,11 @@ void KLManager::OnDestroy() {
 }
 
 bool KLManager::IsFirstTimeAppLaunched() const { return launchCount() == 1; }
+bool KLManager::TakeFirstLaunch() {
+  if (firstLaunchTaken_ || !IsFirstTimeAppLaunched()) return false;
+  firstLaunchTaken_ = true;
+  return true;
+}
 int KLManager::launchCount() const { return engine::PreferenceStore::Current().GetInt(LAUNCH_COUNT_KEY, 0); }
 int KLManager::gameCount() const { return engine::PreferenceStore::Current().GetInt(GAME_COUNT_KEY, 0); }
 

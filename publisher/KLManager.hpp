@@ -52,6 +52,9 @@ public:
 
   /// True when this is the installation's first launch (the stored launch count is 1).
   bool IsFirstTimeAppLaunched() const;
+  /// True for the first caller only, on the installation's first launch: the tutorial is cleared
+  /// by the first game controller of a fresh install, not again by each map entered in that run.
+  bool TakeFirstLaunch();
   int launchCount() const;
   int gameCount() const;
   /// Level-start event, unless a level is open already; counts one more game played.
@@ -86,6 +89,7 @@ private:
   NoInternetManager noInternet_;
   AnalyticsManager analytics_;
   bool levelOpen_ = false;
+  bool firstLaunchTaken_ = false;
   int openLevel_ = 0;
   double levelStartSeconds_ = 0.0;
   engine::Ref<engine::GameObject> adOverlay_;

@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPrice) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   Frames(0.5f);
   menagerie::Game& game = Only<menagerie::Game>();
   game.SetState(menagerie::Game::States::Playing);
@@ -98,7 +98,7 @@ TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPric
   ASSERT_GE(zone.count(), 2) << "ninety seconds in the meadow catch two deer";
 
   // Into their pen, and the pen button.
-  const glm::vec3 penCentre = pen.transform().position() + glm::vec3(3.4f, 0.0f, 5.9f);
+  const glm::vec3 penCentre = pen.transform().position();
   ASSERT_TRUE(WalkTo([&] { return penCentre; }, 0.8f, 30.0f));
   ASSERT_TRUE(hud.gButtonEnclosure->activeSelf()) << "the pen button shows for a keeper with animals";
   Tap(*hud.bButtonEnclosure);
@@ -135,7 +135,7 @@ TEST_F(AnimalRoadPlay, TwoDeerCaughtPennedOneSoldAndTheCashPicksUpExactlyItsPric
 }
 
 TEST_F(AnimalRoadPlay, ACaughtCollectionAnimalDrawsTourVisitorsWhoseCashTheKeeperPicksUp) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   Frames(0.5f);
   menagerie::Game& game = Only<menagerie::Game>();
   game.SetState(menagerie::Game::States::Playing);

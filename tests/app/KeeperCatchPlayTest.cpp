@@ -60,7 +60,7 @@ protected:
 }  // namespace
 
 TEST_F(KeeperCatchPlay, TheKeeperWalksToAnAnimalCatchesItAndItFollows) {
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   for (int i = 0; i < 30; ++i) Frame();
   menagerie::Game& game = Only<menagerie::Game>();
   game.SetState(menagerie::Game::States::Playing);
@@ -107,7 +107,7 @@ TEST_F(KeeperCatchPlay, TheKeeperWalksToAnAnimalCatchesItAndItFollows) {
 
 TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWithEveryAnimal) {
   engine::PreferenceStore::Current().SetInt("PLAYER_LEVEL1", 3);
-  ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
   for (int i = 0; i < 30; ++i) Frame();
   Only<menagerie::Game>().SetState(menagerie::Game::States::Playing);
   menagerie::Player& keeper = Only<menagerie::Player>();
@@ -150,8 +150,6 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
   ASSERT_TRUE(jeep.playerIsInJeep) << "boarded from the entry zone";
   auto& jeepBag = *jeep.GetComponentInChildren<menagerie::JeepCatcher>(true);
   ASSERT_TRUE(hunt(jeep.transform(), jeepBag, 1)) << "with the jeep's zone";
-  const int onFoot = caughtIn(zone);
-  const int byJeep = caughtIn(jeepBag);
 
   const glm::vec3 home = jeep.parking->transform().position();
   for (int frame = 0; frame < 60 * 30 && !hud.gButtonJeep->activeSelf(); ++frame) {
@@ -163,6 +161,9 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
   }
   ReleaseKeys();
   ASSERT_TRUE(hud.gButtonJeep->activeSelf()) << "back in the parking area";
+  // The jeep may catch more on its way home: what counts is what it holds when left.
+  const int onFoot = caughtIn(zone);
+  const int byJeep = caughtIn(jeepBag);
   Tap(*hud.gButtonJeep->GetComponent<engine::Button>());
   Frames(1.0f);
   EXPECT_FALSE(jeep.playerIsInJeep);

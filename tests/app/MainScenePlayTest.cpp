@@ -52,10 +52,10 @@ protected:
 }  // namespace
 
 TEST_F(MainScenePlay, PlayOpensTheHudWithTheStartingCashAndBackReturnsHome) {
-  ASSERT_EQ(engine::SceneManager::sceneNamesInBuildSettings().front(), "Main") << "the game opens Main";
+  ASSERT_EQ(engine::SceneManager::sceneNamesInBuildSettings().front(), "Meadow") << "the game opens the meadow";
   ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << (errors.empty() ? "" : errors.front());
   Advance(0.5f);
-  ASSERT_EQ(engine::Scene::Active().name(), "Main") << "a fresh install stays where it opened";
+  ASSERT_EQ(engine::Scene::Active().name(), "Meadow") << "a fresh install stays where it opened";
   Game& game = Only<Game>();
   auto& home = Only<menagerie::MenuHome>();
   auto& hud = Only<menagerie::MenuGame>();
@@ -94,8 +94,12 @@ TEST_F(MainScenePlay, AtLevelThreeTheKeeperDrivesTheParkJeepOutAndBackAndGetsOut
   ASSERT_EQ(jeeps.size(), 2u) << "the jeep and the super jeep";
   EXPECT_NE(jeeps[0]->isJeep4K, jeeps[1]->isJeep4K);
   for (auto* jeep : jeeps) {
-    ASSERT_TRUE(jeep->parking) << jeep->name();
-    EXPECT_EQ(jeep->parking->jeep.get(), jeep) << "each jeep in its own area";
+    SCOPED_TRACE(jeep->name());
+    // The super jeep waits behind its payment zone; the ordinary one stands in its area.
+    EXPECT_NE(jeep->gameObject().activeInHierarchy(), jeep->isJeep4K);
+    if (jeep->isJeep4K) continue;
+    ASSERT_TRUE(jeep->parking);
+    EXPECT_EQ(jeep->parking->jeep.get(), jeep);
   }
   menagerie::JeepController& jeep = *(jeeps[0]->isJeep4K ? jeeps[1] : jeeps[0]);
   EXPECT_EQ(keeper.jeepController.get(), &jeep) << "the ordinary jeep is the keeper's at start";

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, MenagerieProgramTest,
     ::testing::Values(
         ProgramRun{"HeadlessRunForSomeSecondsEndsCleanly", "--headless --seconds 5 --seed 7", 0, "seed 7"},
-        ProgramRun{"NamedStartScene", "--headless --scene Main --seconds 1", 0, ""},
+        ProgramRun{"NamedStartScene", "--headless --scene Meadow --seconds 1", 0, ""},
         ProgramRun{"UnknownSceneListsTheScenes", "--headless --scene Nowhere --seconds 1", 2,
                    "no scene \"Nowhere\""},
         ProgramRun{"BadOptionStopsBeforeRunning", "--headless --window 540", 2, "--window expects"},
@@ -65,20 +65,36 @@ TEST(MenagerieProgramReport, HeadlessRunWritesEveryField) {
   testing_support::TempDir dir;
   const auto report = dir.Path() / "run.json";
   const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / "data").string() +
-                              "' --headless --scene Main --seconds 2 --seed 5 --report '" + report.string() +
+                              "' --headless --scene Meadow --ab-sample Control --seconds 2 --seed 5 --report '" + report.string() +
                               "' 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(report);
   const auto json = nlohmann::json::parse(in);
   EXPECT_NEAR(json.at("gameSeconds").get<double>(), 2.0, 1e-4);
   EXPECT_EQ(json.at("frames"), 120);
-  EXPECT_EQ(json.at("scene"), "Main");
-  EXPECT_EQ(json.at("scenesVisited").front(), "Main");
+  EXPECT_EQ(json.at("scene"), "Meadow");
+  EXPECT_EQ(json.at("scenesVisited").front(), "Meadow");
   for (const char* whole : {"cash", "keeperLevel", "zonesBought", "pensBought", "animalsCaught", "animalsSold",
                             "cashCollected", "upgradesBought", "jeepRides", "collectionAnimals", "tutorialSteps",
                             "adsShown", "errors"})
     EXPECT_TRUE(json.at(whole).is_number_integer()) << whole;
   EXPECT_EQ(json.size(), 17u);
+}
+
+// A map named on the command line is where the run stays, though a fresh save would send the
+// reduced sample's player to its own first map; a run without one follows the save.
+TEST(MenagerieProgramReport, ANamedMapSceneStaysOpenOnAFreshInstall) {
+  for (const auto& [options, expected] : {std::pair{"--scene Polar", "Polar"}, std::pair{"", "MeadowB"}}) {
+    SCOPED_TRACE(options);
+    testing_support::TempDir dir;
+    const auto report = dir.Path() / "run.json";
+    const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / "data").string() +
+                                "' --headless " + options + " --ab-sample ReduceOfThreeEnclosurePerZone --seconds 1 --report '" +
+                                report.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    EXPECT_EQ(nlohmann::json::parse(in).at("scene"), expected);
+  }
 }
 
 // A game copied with its data folder reads only that folder: what the copy's configuration
@@ -121,7 +137,7 @@ TEST(MenagerieProgramCopy, ReadsItsOwnDataFolder) {
 // Glyph and icon atlases are made for drawing only: a headless run, even of the scene that shows
 // every widget, leaves the user's cache folder without any.
 TEST(MenagerieProgramStart, HeadlessRunsBuildNoAtlas) {
-  for (const char* scene : {"Main", "Gallery"}) {
+  for (const char* scene : {"Meadow", "Gallery"}) {
     SCOPED_TRACE(scene);
     testing_support::TempDir dir;
     const auto cache = dir.Path() / "cache";

@@ -83,12 +83,12 @@ TEST(OptionsTest, NoOptionsOpensThePortraitWindowOnTheFirstScene) {
 }
 
 TEST(OptionsTest, EveryOptionIsRead) {
-  const auto headless = Parse({"--headless", "--scene", "Main", "--seconds", "12.5", "--speed", "40",
+  const auto headless = Parse({"--headless", "--scene", "Meadow", "--seconds", "12.5", "--speed", "40",
                                "--data-dir", "/tmp/zoo", "--seed", "18446744073709551615",
                                "--window", "1080x2340", "--ab-sample", "Control", "--report", "out/run.json"});
   ASSERT_TRUE(headless.options) << headless.message;
   EXPECT_TRUE(headless.options->headless);
-  EXPECT_EQ(headless.options->scene, "Main");
+  EXPECT_EQ(headless.options->scene, "Meadow");
   EXPECT_EQ(headless.options->seconds, 12.5);
   EXPECT_EQ(headless.options->speed, 40.0);
   EXPECT_EQ(headless.options->dataDir, std::filesystem::path("/tmp/zoo"));

@@ -27,7 +27,7 @@ namespace {
 class ProgressionPlay : public testing_support::ShippedScenePlay {
 protected:
   menagerie::Game& Start() {
-    EXPECT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+    EXPECT_TRUE(engine::SceneManager::LoadScene("Meadow")) << (errors.empty() ? "" : errors.front());
     Frames(0.5f);
     menagerie::Game& game = Only<menagerie::Game>();
     game.SetState(menagerie::Game::States::Playing);

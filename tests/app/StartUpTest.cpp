@@ -85,7 +85,7 @@ TEST_F(StartUp, ASavedIndexOfASceneThatIsNoMapLeavesTheOpenScene) {
               if (frame == 20) open = engine::Scene::Active().name();
             }),
             0);
-  EXPECT_EQ(open, "Main");
+  EXPECT_EQ(open, "Meadow");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.hpp"
 #include "core/CoreComponents.hpp"
-#include "data/JsonFile.hpp"
+#include "engine/data/JsonFile.hpp"
 #include "data/TreeLoader.hpp"
 #include "engine/data/EngineComponents.hpp"
 #include "engine/data/Resources.hpp"

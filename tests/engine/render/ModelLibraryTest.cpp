@@ -19,8 +19,9 @@ using testing_support::ErrorLog;
 const std::vector<std::string> kAnimals = {
     "Wolf",  "Deer",     "Flamingo", "RedPanda",     "Sloth", "Peacock",    "Fox",
     "Bear",  "Elk",      "Otter",    "Penguin",      "WhiteTiger", "Lion",  "Giraffe",
-    "Elephant", "Rhino", "Zebra",    "BlackPanther", "Tiger", "GoldenDeer", "RainbowFlamingo",
-    "CrystalFox"};
+    "Elephant", "Rhino", "Zebra",    "BlackPanther", "Tiger", "ArcticFox", "Reindeer", "PolarBear",
+    "Seal",  "Walrus",   "GoldenDeer", "RainbowFlamingo", "CrystalFox", "GoldenTiger", "SnowLeopard",
+    "GoldenGazelle"};
 
 const std::vector<std::string> kPeople = {"Keeper", "Visitor", "Pet"};
 
@@ -29,7 +30,7 @@ std::vector<std::string> AllExpectedModels() {
   names.insert(names.end(), kAnimals.begin(), kAnimals.end());
   for (const char* n : {"Skis", "IceSkates", "Boots", "Jeep", "SuperJeep", "PenFence", "PenGate", "Door", "Sign", "ArrowSign", "PathTile",
                         "SellerDesk", "UpgradeDesk", "Banknote", "BankPile", "Tree", "PineTree", "SnowyPine",
-                        "AcaciaTree", "Bush", "FlowerBush", "Rock", "Boulders", "GrassGround", "SnowGround",
+                        "AcaciaTree", "Bush", "FlowerBush", "Rock", "Boulders", "GrassGround", "AutumnGround", "SandGround", "SnowGround",
                         "IceGround", "CatchZoneRing", "PaymentZonePlate", "LoadingRing", "ArrowMarker",
                         "PinMarker"}) {
     names.emplace_back(n);
@@ -205,7 +206,7 @@ TEST(ModelLibrary, SizesMatchTheWorld) {
     EXPECT_LE(h, hi) << name;
   }
   // Tiles and rings are scaled by the game, so their unit size is part of the contract.
-  for (const char* tile : {"PathTile", "GrassGround", "SnowGround", "IceGround", "PaymentZonePlate"}) {
+  for (const char* tile : {"PathTile", "GrassGround", "AutumnGround", "SandGround", "SnowGround", "IceGround", "PaymentZonePlate"}) {
     const Model* model = ModelLibrary::Find(tile);
     ASSERT_NE(model, nullptr) << tile;
     EXPECT_NEAR(model->boundsMax.x - model->boundsMin.x, 1.0f, 0.01f) << tile;

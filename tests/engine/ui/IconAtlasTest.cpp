@@ -19,7 +19,7 @@ TEST(IconAtlas, HasEveryIconTheGameNames) {
        {"coin", "banknote", "lock", "heart", "padlock", "play", "gear", "back", "jeep", "paw", "lightning",
         "magnet", "ad", "Wolf", "Deer", "Flamingo", "RedPanda", "Sloth", "Peacock", "Fox", "Bear", "Elk",
         "Otter", "Penguin", "WhiteTiger", "Lion", "Giraffe", "Elephant", "Rhino", "Zebra", "BlackPanther",
-        "Tiger"}) {
+        "Tiger", "PolarBear", "ArcticFox", "Seal", "Reindeer", "Walrus"}) {
     SCOPED_TRACE(name);
     const glm::vec4* uv = atlas.Find(name);
     ASSERT_NE(uv, nullptr);

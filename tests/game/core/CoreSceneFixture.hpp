@@ -37,12 +37,13 @@ protected:
   }
 
   /// A loader with its authored counts set before its creation step, as a scene file does.
-  menagerie::ResourcesManager& CreateLoader(int numberMaps, int ignoreFirstMapRandom) {
+  menagerie::ResourcesManager& CreateLoader(int numberMaps, int ignoreFirstMapRandom, int firstMap = 0) {
     auto& object = engine::GameObject::Create("ResourcesManager");
     object.SetActive(false);
     auto& loader = object.AddComponent<menagerie::ResourcesManager>();
     loader.numberMaps = numberMaps;
     loader.ignoreFirstMapRandom = ignoreFirstMapRandom;
+    loader.firstMap = firstMap;
     object.SetActive(true);
     return loader;
   }

@@ -184,6 +184,30 @@ TEST_P(TutorialReplay, AtStart) {
 INSTANTIATE_TEST_SUITE_P(Steps, TutorialReplay, ::testing::ValuesIn(kTutorialCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameTest, OnlyTheFirstControllerOfAFreshInstallClearsTheTutorial) {
+  Game& first = CreateRun([](DataManager& d) { d.SetTutoStepOne(true); });
+  ASSERT_TRUE(publisher->IsFirstTimeAppLaunched());
+  Frame();
+  EXPECT_FALSE(data->GetTutoStepOne()) << "steps left by an earlier install are cleared";
+  data->SetTutoStepOne(true);
+
+  // A trip to another map in the same run brings a new controller; the step done stays done.
+  engine::DestroyImmediate(first.gameObject());
+  auto& object = GameObject::Create("Game");
+  object.SetActive(false);
+  Game& second = object.AddComponent<Game>();
+  second.menuHome = home;
+  second.menuGame = hud;
+  second.menuLose = lose;
+  second.menuWin = win;
+  second.menuUpgrade = upgrade;
+  second.objectivesManager = guide;
+  object.SetActive(true);
+  Frame();
+  EXPECT_TRUE(data->GetTutoStepOne());
+  EXPECT_TRUE(publisher->IsFirstTimeAppLaunched()) << "the run is still the install's first";
+}
+
 TEST_F(GameTest, EachStateShowsItsMenuAndReportsToThePublisher) {
   Game& g = CreateRun();
   Frame();

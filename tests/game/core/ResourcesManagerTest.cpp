@@ -30,6 +30,7 @@ struct MapChoiceCase {
   const char* name;
   int level;
   std::set<int> allowed;
+  int firstMap = 0;
 };
 
 class MapChoice : public ResourcesManagerTest, public ::testing::WithParamInterface<MapChoiceCase> {};
@@ -40,6 +41,9 @@ const MapChoiceCase kMapChoices[] = {
     {"LastTemplateLevel", 5, {4}},
     {"PastTheLastTemplateLeavesOutTheFirstTwo", 6, {2, 3, 4}},
     {"FarPastTheLastTemplate", 1000, {2, 3, 4}},
+    {"FirstLevelPlaysTheFirstMap", 1, {3}, 3},
+    {"LaterLevelsWrapRoundFromTheFirstMap", 3, {0}, 3},
+    {"PastTheLastTemplateIgnoresTheFirstMap", 6, {2, 3, 4}, 3},
 };
 
 }  // namespace
@@ -50,7 +54,7 @@ TEST_P(MapChoice, ByStoredLevel) {
   WriteMaps(5);
   CreateDataManager();
   Store().SetInt("LEVEL1", c.level);
-  ResourcesManager& loader = CreateLoader(5, 2);
+  ResourcesManager& loader = CreateLoader(5, 2, c.firstMap);
   std::set<int> seen;
   for (std::uint64_t seed = 0; seed < 60; ++seed) {
     engine::Random::InitState(seed);
@@ -103,19 +107,23 @@ TEST_F(ResourcesManagerTest, AuthoredCountsOutOfRangeAreReportedAndBroughtIntoRa
     int numberMaps, ignoreFirst;
     int expectNumber, expectIgnore;
     const char* field;
+    int firstMap = 0, expectFirst = 0;
   };
   const Case cases[] = {
       {"no maps", 0, 0, 1, 0, "numberMaps"},
       {"more maps than memory", 2147483647, 0, ResourcesManager::MAX_MAPS, 0, "numberMaps"},
       {"ignores every map", 5, 5, 5, 4, "ignoreFirstMapRandom"},
       {"negative ignore", 5, -1, 5, 0, "ignoreFirstMapRandom"},
+      {"first map past the last", 5, 0, 5, 0, "firstMap", 5, 4},
+      {"negative first map", 5, 0, 5, 0, "firstMap", -2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     errors.clear();
-    ResourcesManager& loader = CreateLoader(c.numberMaps, c.ignoreFirst);
+    ResourcesManager& loader = CreateLoader(c.numberMaps, c.ignoreFirst, c.firstMap);
     EXPECT_EQ(loader.numberMaps, c.expectNumber);
     EXPECT_EQ(loader.ignoreFirstMapRandom, c.expectIgnore);
+    EXPECT_EQ(loader.firstMap, c.expectFirst);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.field), std::string::npos) << errors[0];
   }

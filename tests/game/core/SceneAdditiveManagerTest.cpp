@@ -140,6 +140,16 @@ TEST_F(SceneSwitchTest, SwitchByNameSavesNothing) {
   EXPECT_EQ(Scene::Persistent().rootCount(), 1u);
 }
 
+TEST_F(SceneSwitchTest, SwitchByIndexToASceneThatIsNoMapKeepsTheSavedMap) {
+  Store().SetInt("MAP_ACTUAL1", 1);
+  ASSERT_TRUE(SceneManager::LoadScene("One"));
+  Frame();
+  SceneAdditiveManager::Instance()->LoadSceneAsync(4);
+  engine::Application::Advance(3.5f, kFrame);
+  EXPECT_EQ(ActiveScene(), "TransiZone");
+  EXPECT_EQ(Store().GetInt("MAP_ACTUAL1", -1), 1) << "the hub is never the map to reopen";
+}
+
 namespace {
 
 struct FadeCase {

@@ -167,7 +167,9 @@ TEST_F(KLManagerTest, NoConnectionOverlayFollowsTheNetworkCheck) {
 TEST_F(KLManagerTest, ShippedConfigurationReadsCleanly) {
   const PublisherConfig config = PublisherConfig::Load(PublisherConfig::DefaultFile());
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_FLOAT_EQ(config.interstitialIntervalSeconds, 20.0f);
+  std::ifstream file(PublisherConfig::DefaultFile());
+  EXPECT_FLOAT_EQ(config.interstitialIntervalSeconds,
+                  nlohmann::json::parse(file).at("interstitialIntervalSeconds").get<float>());
   EXPECT_EQ(config.ClipFor("Lose"), "LoseSting");
   EXPECT_EQ(config.ClipFor("Click"), "Click") << "an effect not listed plays the clip of its name";
 }

@@ -10,6 +10,7 @@
 #include "engine/data/SceneManager.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
@@ -27,7 +28,8 @@ using ItemType = ItemBase::ItemType;
 
 namespace {
 
-/// The shipped main scene from a fresh data folder, in play, with the keeper walked by the keys.
+/// The shipped polar park (the one with every equipment area) from a fresh data folder, in play,
+/// with the keeper walked by the keys.
 class Park : public testing_support::GameTest {
 protected:
   void SetUp() override {
@@ -40,7 +42,9 @@ protected:
     menagerie::RegisterPlayerComponents();
     menagerie::RegisterUiGameComponents();
     menagerie::RegisterWorldComponents();
-    ASSERT_TRUE(engine::SceneManager::LoadScene("Main")) << (errors.empty() ? "" : errors.front());
+    // A save that stands in the polar park, so the scene switcher keeps it open.
+    engine::PreferenceStore::Current().SetInt("MAP_ACTUAL1", 2);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Polar")) << (errors.empty() ? "" : errors.front());
     engine::Application::Advance(0.5f, 0.02f);
     keeper = KLBehaviour::PLAYER.As<Player>();
     ASSERT_NE(keeper, nullptr);

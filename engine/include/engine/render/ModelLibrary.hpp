@@ -77,14 +77,15 @@ struct PartPose {
 /// - people: Keeper, Visitor [Biped], Pet [Quadruped]. The keeper's winter gear is hidden by
 ///   default in groups "skis", "skates" and "boots"; the visitor's "shirt" and "hair" are tinted.
 /// - gear [Static]: Skis, IceSkates, Boots, each a pair side by side, drawn as the keeper wears it.
-/// - animals [Quadruped unless noted]: Wolf, Fox, Lion, Tiger, WhiteTiger, BlackPanther, Deer, Elk,
-///   Zebra, Giraffe, Bear, Elephant, Rhino, RedPanda, Sloth, Otter, Flamingo [Bird], Peacock [Bird],
-///   Penguin [Waddle]; rare collection animals GoldenDeer, CrystalFox, RainbowFlamingo [Bird].
+/// - animals [Quadruped unless noted]: Wolf, Fox, ArcticFox, Lion, Tiger, WhiteTiger, BlackPanther,
+///   Deer, Reindeer, Elk, Zebra, Giraffe, Bear, PolarBear, Elephant, Rhino, RedPanda, Sloth, Otter,
+///   Seal, Walrus, Flamingo [Bird], Peacock [Bird], Penguin [Waddle]; rare collection animals
+///   GoldenDeer, GoldenGazelle, CrystalFox, GoldenTiger, SnowLeopard, RainbowFlamingo [Bird].
 /// - vehicles [Vehicle]: Jeep, SuperJeep.
 /// - buildings and props [Static]: PenFence (a 2 m segment along X), PenGate, Door, Sign,
 ///   ArrowSign (points along +X), PathTile (1 m), SellerDesk, UpgradeDesk, Banknote, BankPile.
 /// - nature [Static]: Tree, PineTree, SnowyPine, AcaciaTree, Bush, FlowerBush, Rock, Boulders, and
-///   1 m ground tiles GrassGround, SnowGround, IceGround.
+///   1 m ground tiles GrassGround, AutumnGround, SandGround, SnowGround, IceGround.
 /// - markers [Static, every part tinted]: CatchZoneRing and LoadingRing (1 m radius),
 ///   PaymentZonePlate (1 m square), ArrowMarker and PinMarker (tip at the pivot).
 ///

@@ -25,26 +25,30 @@ QuadrupedLook Heavy(glm::vec3 body, float bodyY, float legRadius, glm::vec4 coat
   return l;
 }
 
-Model Bear() {
-  ModelAssembler m("Bear", Rig::Quadruped);
-  QuadrupedLook l = Heavy({0.72f, 0.72f, 1.4f}, 0.85f, 0.12f, Srgb(0x8C5A3B));
-  l.legs = Srgb(0x6F452E);
-  l.footColor = Srgb(0x57361F);
+struct BearColours {
+  glm::vec4 coat, legs, feet, muzzle, earInner;
+};
+
+Model Bear(const char* name, const BearColours& c, float size) {
+  ModelAssembler m(name, Rig::Quadruped);
+  QuadrupedLook l = Heavy(glm::vec3(0.72f, 0.72f, 1.4f) * size, 0.85f * size, 0.12f * size, c.coat);
+  l.legs = c.legs;
+  l.footColor = c.feet;
   l.neckLength = 0.12f;
   l.neckRadius = 0.26f;
   l.neckTilt = 60.0f;
   l.headSize = {0.44f, 0.4f, 0.42f};
   l.snoutLength = 0.15f;
   l.snoutSize = {0.2f, 0.16f};
-  l.muzzle = Srgb(0xD7B38A);
+  l.muzzle = c.muzzle;
   l.ears = EarShape::Round;
   l.earSize = 0.15f;
-  l.earInner = Srgb(0xC9A27A);
+  l.earInner = c.earInner;
   l.tail = TailShape::Stub;
   l.tailRadius = 0.08f;
   const QuadrupedFrame f = BuildQuadruped(m, l);
   // The shoulder hump gives the bear its sloping back.
-  m.Part("body").Sphere(At(0.0f, f.bodyCentre.y + 0.22f, f.frontLegZ) * Scale(0.3f, 0.2f, 0.3f), 1.0f, 1, l.coat,
+  m.Part("body").Sphere(At(0.0f, f.bodyCentre.y + 0.22f * size, f.frontLegZ) * Scale(0.3f * size, 0.2f * size, 0.3f * size), 1.0f, 1, l.coat,
                         0.08f, 9);
   return m.Finish();
 }
@@ -134,7 +138,9 @@ Model Rhino() {
 }  // namespace
 
 void AddHeavyweights(std::vector<Model>& out) {
-  out.push_back(Bear());
+  out.push_back(Bear("Bear", {Srgb(0x8C5A3B), Srgb(0x6F452E), Srgb(0x57361F), Srgb(0xD7B38A), Srgb(0xC9A27A)}, 1.0f));
+  // Bigger and cream-white, with a dark nose pad standing out on the pale muzzle.
+  out.push_back(Bear("PolarBear", {Srgb(0xF4F1E8), Srgb(0xEAE5D8), Srgb(0x3A3A40), Srgb(0xFBF8F0), Srgb(0xD9D2C4)}, 1.15f));
   out.push_back(Elephant());
   out.push_back(Rhino());
 }

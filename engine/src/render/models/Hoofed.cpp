@@ -58,11 +58,12 @@ void AddAntlers(MeshBuilder head, const QuadrupedFrame& f, float size, int tines
   }
 }
 
-Model Deer(const char* name, glm::vec4 coat, glm::vec4 belly, glm::vec4 antlers) {
+Model Deer(const char* name, glm::vec4 coat, glm::vec4 belly, glm::vec4 antlers, float antlerSize = 0.8f,
+           int tines = 2) {
   ModelAssembler m(name, Rig::Quadruped);
   const QuadrupedFrame f = BuildQuadruped(m, Grazer(1.0f, coat, belly));
   AddBodySpots(m.Part("body"), f, 9, 0.04f, belly, 2);
-  AddAntlers(m.Part("head"), f, 0.8f, 2, antlers);
+  AddAntlers(m.Part("head"), f, antlerSize, tines, antlers);
   return m.Finish();
 }
 
@@ -173,6 +174,8 @@ Model Giraffe() {
 void AddHoofed(std::vector<Model>& out) {
   out.push_back(Deer("Deer", Srgb(0xC98B52), Srgb(0xF8EBD4), Srgb(0xE9D9B5)));
   out.push_back(Deer("GoldenDeer", Srgb(0xF5C84C), Srgb(0xFFF4C4), Srgb(0xFFE27A)));
+  out.push_back(Deer("Reindeer", Srgb(0x8C7B6B), Srgb(0xF2EEE6), Srgb(0xD9CBB0), 1.35f, 4));
+  out.push_back(Deer("GoldenGazelle", Srgb(0xE0A85A), Srgb(0xFFF1D6), Srgb(0x4A3524), 0.55f, 1));
   out.push_back(Elk());
   out.push_back(Zebra());
   out.push_back(Giraffe());

@@ -125,6 +125,8 @@ void AddNature(std::vector<Model>& out) {
   out.push_back(GroundTile("GrassGround", palette::Grass(), palette::GrassDark(), false));
   out.push_back(GroundTile("SnowGround", palette::Snow(), palette::SnowShade(), false));
   out.push_back(GroundTile("IceGround", palette::Ice(), palette::IceLight(), true));
+  out.push_back(GroundTile("SandGround", Srgb(0xE9C98A), Srgb(0xD8B46E), false));
+  out.push_back(GroundTile("AutumnGround", Srgb(0xB9B85A), Srgb(0xD98B3A), false));
 }
 
 }  // namespace engine::models

@@ -176,9 +176,13 @@ void AddPredators(std::vector<Model>& out) {
   out.push_back(Wolf());
   out.push_back(Fox("Fox", Srgb(0xF27B2C), Srgb(0xFAF1E6), Srgb(0x3A2A26), false));
   out.push_back(Fox("CrystalFox", Srgb(0x9FDFF7), Srgb(0xF0FBFF), Srgb(0x7E8FE6), true));
+  out.push_back(Fox("ArcticFox", Srgb(0xF3F5F8), Srgb(0xFFFFFF), Srgb(0xC9D2DE), false));
   out.push_back(Lion());
   out.push_back(Tiger("Tiger", {Srgb(0xF28A2C), Srgb(0xFBF1E2), Srgb(0x2B2422), Srgb(0xE9B949), true}));
   out.push_back(Tiger("WhiteTiger", {Srgb(0xF4F2EC), Srgb(0xFFFFFF), Srgb(0x3A3744), Srgb(0x5FA8E8), true}));
+  out.push_back(Tiger("GoldenTiger", {Srgb(0xF7C948), Srgb(0xFFF3C2), Srgb(0xB8731C), Srgb(0x6FD36A), true}));
+  // Pale grey with smoky stripes: the snow leopard of the polar park's collection.
+  out.push_back(Tiger("SnowLeopard", {Srgb(0xD9DCE0), Srgb(0xF7F8FA), Srgb(0x6B6F7A), Srgb(0x8FD0E8), true}));
   out.push_back(BlackPanther());
 }
 

@@ -84,36 +84,69 @@ Model Sloth() {
   return m.Finish();
 }
 
-Model Otter() {
-  ModelAssembler m("Otter", Rig::Quadruped);
+struct OtterColours {
+  glm::vec4 coat, belly, legs, feet;
+};
+
+// The long low frame of the otter; seals and walruses are heavier versions of it with stubby
+// flippers and no ears.
+QuadrupedLook Swimmer(float size, const OtterColours& c, bool ears) {
   QuadrupedLook l;
-  l.bodyLength = 0.8f;
-  l.bodyWidth = 0.26f;
-  l.bodyHeight = 0.24f;
-  l.bodyY = 0.2f;
+  l.bodyLength = 0.8f * size;
+  l.bodyWidth = 0.26f * size;
+  l.bodyHeight = 0.24f * size;
+  l.bodyY = 0.2f * size;
   l.chest = 1.0f;
   l.rump = 0.95f;
-  l.legRadius = 0.035f;
+  l.legRadius = 0.035f * size;
   l.legInset = 0.14f;
-  l.neckLength = 0.08f;
-  l.neckRadius = 0.09f;
+  l.neckLength = 0.08f * size;
+  l.neckRadius = 0.09f * size;
   l.neckTilt = 55.0f;
-  l.headSize = {0.2f, 0.17f, 0.2f};
-  l.snoutLength = 0.06f;
-  l.snoutSize = {0.13f, 0.08f};
-  l.ears = EarShape::Round;
-  l.earSize = 0.05f;
-  l.earInner = Srgb(0x5A3A25);
+  l.headSize = glm::vec3(0.2f, 0.17f, 0.2f) * size;
+  l.snoutLength = 0.06f * size;
+  l.snoutSize = glm::vec2(0.13f, 0.08f) * size;
+  l.ears = ears ? EarShape::Round : EarShape::None;
+  l.earSize = 0.05f * size;
+  l.earInner = c.feet;
   l.tail = TailShape::Thin;
-  l.tailLength = 0.42f;
-  l.tailRadius = 0.065f;
+  l.tailLength = 0.42f * size;
+  l.tailRadius = 0.065f * size;
   l.tailDroop = 10.0f;
-  l.coat = Srgb(0x7D5438);
-  l.belly = Srgb(0xDCC29E);
-  l.legs = Srgb(0x6A452D);
-  l.footColor = Srgb(0x4E3222);
-  l.muzzle = Srgb(0xDCC29E);
+  l.coat = c.coat;
+  l.belly = c.belly;
+  l.legs = c.legs;
+  l.footColor = c.feet;
+  l.muzzle = c.belly;
+  return l;
+}
+
+Model Otter() {
+  ModelAssembler m("Otter", Rig::Quadruped);
+  BuildQuadruped(m, Swimmer(1.0f, {Srgb(0x7D5438), Srgb(0xDCC29E), Srgb(0x6A452D), Srgb(0x4E3222)}, true));
+  return m.Finish();
+}
+
+Model Seal() {
+  ModelAssembler m("Seal", Rig::Quadruped);
+  QuadrupedLook l = Swimmer(1.5f, {Srgb(0x8E98A6), Srgb(0xC9D0DA), Srgb(0x7A8492), Srgb(0x5E6774)}, false);
+  l.legRadius = 0.03f;
+  l.tailLength = 0.25f;
   BuildQuadruped(m, l);
+  return m.Finish();
+}
+
+Model Walrus() {
+  ModelAssembler m("Walrus", Rig::Quadruped);
+  QuadrupedLook l = Swimmer(2.0f, {Srgb(0xA9785A), Srgb(0xC89B7C), Srgb(0x8E6248), Srgb(0x6E4A36)}, false);
+  l.tailLength = 0.2f;
+  const QuadrupedFrame f = BuildQuadruped(m, l);
+  // Two long tusks hanging from the muzzle are all a walrus needs to read as one.
+  MeshBuilder head = m.Part("head");
+  for (float s : {-1.0f, 1.0f}) {
+    const glm::vec3 root = f.OnHead({0.35f * s, -0.55f, 0.9f});
+    head.Strut(f.head, root, root + glm::vec3(0.0f, -0.22f, 0.05f), 0.03f, 0.012f, 6, Srgb(0xF6EFD9));
+  }
   return m.Finish();
 }
 
@@ -123,6 +156,8 @@ void AddSmallMammals(std::vector<Model>& out) {
   out.push_back(RedPanda());
   out.push_back(Sloth());
   out.push_back(Otter());
+  out.push_back(Seal());
+  out.push_back(Walrus());
 }
 
 }  // namespace engine::models
