@@ -2,6 +2,7 @@
 #include "AutoPlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "SceneLookup.hpp"
 #include "animals/AnimalAI.hpp"
+#include "animals/CatchArea.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "economy/DropResourceZoo.hpp"
 #include "economy/Seller.hpp"
@@ -28,6 +30,9 @@ using scene_lookup::First;
 
 namespace {
 
+// Metres the keeper goes out of its way for a bill on the ground.
+constexpr float kBillDetour = 6.0f;
+
 glm::vec3 PenCentre(const EnclosureBase& pen) {
   const auto* box = pen.GetComponent<engine::BoxCollider>();
   return pen.transform().TransformPoint(box ? box->center : glm::vec3(0.0f));
@@ -42,6 +47,17 @@ EnclosureBase* PenFor(const AnimalAI& animal, const std::vector<EnclosureBase*>&
   for (EnclosureBase* pen : pens)
     if (pen->typeEnclosure == animal.animalType && HasRoom(*pen)) return pen;
   return nullptr;
+}
+
+// Catches happen only in the wild areas, so an animal that has strayed out of them is left be.
+bool InTheWild(glm::vec3 at, const std::vector<CatchArea*>& areas) {
+  for (const CatchArea* area : areas) {
+    const auto* box = area->GetComponent<engine::BoxCollider>();
+    if (!box) continue;
+    const glm::vec3 local = area->transform().InverseTransformPoint(at) - box->center;
+    if (std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f) return true;
+  }
+  return false;
 }
 
 bool Shown(const engine::Ref<engine::GameObject>& group, const engine::Ref<engine::Button>& button) {
@@ -61,8 +77,9 @@ bool AutoPlayer::CashIn(const Player& keeper, MenuGame*) {
     return true;
   }
   const glm::vec3 at = keeper.transform().position();
+  // Visitors drop bills all the time: only those close by are worth the detour.
   DropResourceZoo* bill = nullptr;
-  float billDistance = std::numeric_limits<float>::max();
+  float billDistance = kBillDetour;
   for (DropResourceZoo* b : All<DropResourceZoo>())
     if (b->onGround && !b->isSpent() && glm::distance(b->transform().position(), at) < billDistance) {
       bill = b;
@@ -132,8 +149,10 @@ AnimalAI* AutoPlayer::NearestPrey(glm::vec3 at, int level, const CatcherBehaviou
   AnimalAI* prey = nullptr;
   float preyDistance = std::numeric_limits<float>::max();
   const std::vector<EnclosureBase*> pens = All<EnclosureBase>();
+  const std::vector<CatchArea*> areas = All<CatchArea>();
   for (AnimalAI* animal : All<AnimalAI>()) {
-    if (animal->isCatch || animal->level > level || (bag && bag->Contains(*animal)) || !PenFor(*animal, pens))
+    if (animal->isCatch || animal->level > level || (bag && bag->Contains(*animal)) || !PenFor(*animal, pens) ||
+        !InTheWild(animal->transform().position(), areas))
       continue;
     const float d = glm::distance(animal->transform().position(), at);
     if (d < preyDistance) {

@@ -1,10 +1,12 @@
 // The scripted player's spending: payment zones first, upgrades with what a zone does not need.
 #include "AutoPlayer.hpp"
 
+#include <cstdint>
 #include <limits>
 
 #include "SceneLookup.hpp"
 #include "core/Game.hpp"
+#include "core/RunStatistics.hpp"
 #include "economy/PaymentZone.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/physics/Collider.hpp"
@@ -23,9 +25,11 @@ using scene_lookup::First;
 
 namespace {
 
-// An upgrade is bought while the next zone costs at least this many times its price, so the
-// upgrades never hold the park's growth back for long.
+// An upgrade is bought while the next zone costs at least this many times its price, and no
+// more than a few upgrades for each zone bought, so the upgrades never hold the park's growth
+// back for long.
 constexpr int kZoneToUpgradeRatio = 3;
+constexpr std::int64_t kUpgradesPerZone = 3;
 
 glm::vec3 Centre(const KLBehaviour& volume) {
   const auto* box = volume.GetComponent<engine::BoxCollider>();
@@ -75,9 +79,12 @@ bool AutoPlayer::BuyUpgrades(const Game& game, const Player& keeper) {
   const long long budget = zone ? static_cast<long long>(zone->cost) / kZoneToUpgradeRatio
                                 : std::numeric_limits<long long>::max();
   const bool vehicleOpen = keeper.level() >= MenuUpgrade::VEHICLE_LEVEL;
+  const RunStatistics& run = RunStatistics::Current();
+  const bool allowed = !zone || run.Get(RunCounter::UpgradesBought) <
+                                    (run.Get(RunCounter::ZonesBought) + 1) * kUpgradesPerZone;
   SlotUpgrade* wanted = nullptr;
   for (const auto& slot : menu->slots)
-    if (slot && !SoldOut(*slot) && slot->price <= cash && slot->price <= budget &&
+    if (allowed && slot && !SoldOut(*slot) && slot->price <= cash && slot->price <= budget &&
         (vehicleOpen || !InPanel(*slot, menu->menuVehicleUpgrade.get())) && (!wanted || slot->price < wanted->price))
       wanted = slot.get();
   // The first visit is a step of the tutorial, whatever there is to buy.
