@@ -141,7 +141,8 @@ bool AutoPlayer::PenOrCatch(const Player& keeper, MenuGame* hud) {
     }
   AnimalAI* prey = NearestPrey(at, keeper.level(), bag);
   if (!prey) return false;
-  steer_.Toward(at, prey->transform().position(), 0.8f);
+  // An animal that stood in the zone before it came on is not taken until it comes in anew.
+  if (steer_.Toward(at, prey->transform().position(), 0.8f)) StepOutIfIgnored(at, prey->transform().position());
   return true;
 }
 
