@@ -17,7 +17,7 @@ constexpr float kScaleSeconds = 0.5f;
 
 void AnimalCollection::Fields(engine::FieldList& f) {
   AnimalAI::Fields(f);
-  f("uniqueId", &AnimalCollection::uniqueId);
+  f("uniqueId", &AnimalCollection::uniqueId, engine::kRequired);
 }
 
 void AnimalCollection::Awake() {

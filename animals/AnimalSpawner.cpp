@@ -9,7 +9,7 @@ namespace menagerie {
 
 void AnimalSpawner::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("animalAI", &AnimalSpawner::animalAI)("maxAnimalOnSpawner", &AnimalSpawner::maxAnimalOnSpawner);
+  f("animalAI", &AnimalSpawner::animalAI, engine::kRequired)("maxAnimalOnSpawner", &AnimalSpawner::maxAnimalOnSpawner);
 }
 
 void AnimalSpawner::Awake() {

@@ -31,9 +31,7 @@
 #include "animals/AnimalCollection.hpp"
 #include "animals/AnimalComponents.hpp"
 #include "core/CoreComponents.hpp"
-#include "core/DataManager.hpp"
 #include "core/Game.hpp"
-#include "core/ResourcesManager.hpp"
 #include "economy/EconomyComponents.hpp"
 #include "economy/Seller.hpp"
 #include "economy/StackSeller.hpp"
@@ -54,6 +52,7 @@
 #include "engine/time/Time.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerComponents.hpp"
+#include "ui/UiGameComponents.hpp"
 #include "publisher/KLManager.hpp"
 #include "world/WorldComponents.hpp"
 #include "zoo/ClientAI.hpp"
@@ -123,15 +122,6 @@ public:
   }
 };
 
-engine::GameObject& MakeKeeper() {
-  engine::GameObject& o = engine::GameObject::Create("Keeper");
-  o.SetTag("Player");
-  o.AddComponent<KeeperRound>();
-  o.AddComponent<engine::Rigidbody>().isKinematic = true;
-  o.AddComponent<engine::CapsuleCollider>().radius = 0.45f;
-  return o;
-}
-
 /// Sets the keeper walking the circle through `a` and `b`.
 void SetRound(engine::GameObject& keeper, glm::vec3 a, glm::vec3 b) {
   auto& round = *keeper.GetComponent<KeeperRound>();
@@ -165,6 +155,7 @@ void RegisterGame() {
   menagerie::RegisterZooComponents();
   menagerie::RegisterEconomyComponents();
   menagerie::RegisterWorldComponents();
+  menagerie::RegisterUiGameComponents();
 }
 
 menagerie::AnimalAI& MakeAnimal(const std::string& species, glm::vec3 at) {
@@ -222,31 +213,33 @@ GamePark BuildGamePark() {
   config.soundEffectsEnabled = false;
   config.vibrationEnabled = false;
   publisher.Configure(config);
-  engine::GameObject::Create("DataManager").AddComponent<menagerie::DataManager>();
-  park.game = &engine::GameObject::Create("Game").AddComponent<menagerie::Game>();
-  // The rest of the game's well-known objects, as a map scene holds them: without them every
-  // component the park creates would search the scene for them again.
-  engine::GameObject::Create("ResourcesManager").AddComponent<menagerie::ResourcesManager>();
-  park.keeper = &MakeKeeper();
-  park.keeper->AddComponent<menagerie::Player>();
-  if (const engine::GameObject* camera = engine::Resources::Load("World/FollowCamera")) engine::Instantiate(*camera);
-
-  Ground();
-  // The game controller builds the park of the player's level as it opens on the home screen.
-  engine::Application::Step(kFrame);
-  if (!park.game->map) {
-    std::fprintf(stderr, "bench_park: the game built no park\n");
+  // The shipped meadow as the game opens it, on the home screen with its dressing built; the
+  // bench walks its keeper round instead of the joystick.
+  engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
+  if (!engine::SceneManager::LoadScene("Meadow")) {
+    std::fprintf(stderr, "bench_park: the meadow scene did not load\n");
     std::exit(1);
   }
-  engine::GameObject& mapRoot = park.game->map->gameObject();
+  engine::Application::Step(kFrame);
+  park.game = First<menagerie::Game>();
+  menagerie::Player* keeper = First<menagerie::Player>();
+  if (!park.game || !park.game->map || !keeper) {
+    std::fprintf(stderr, "bench_park: the meadow has no game controller, dressing or keeper\n");
+    std::exit(1);
+  }
+  park.keeper = &keeper->gameObject();
+  park.keeper->GetComponent<engine::Rigidbody>()->isKinematic = true;
+  park.keeper->AddComponent<KeeperRound>();
+  Ground();
   park.pens = First<menagerie::EnclosureManager>();
   park.spawner = First<menagerie::ClientManager>();
   park.seller = First<menagerie::Seller>();
   park.collection = First<menagerie::EnclosureCollection>();
   if (!park.pens || !park.spawner || !park.seller || !park.collection) {
-    std::fprintf(stderr, "bench_park: the first map lacks its pens, spawner, seller or collection pen\n");
+    std::fprintf(stderr, "bench_park: the meadow lacks its pens, spawner, seller or collection pen\n");
     std::exit(1);
   }
+  engine::GameObject& mapRoot = park.pens->gameObject();
   // More pens like the map's own, on a ring around it, each taking one of the species in turn.
   std::vector<menagerie::Enclosure*> shipped = All<menagerie::Enclosure>();
   for (int i = static_cast<int>(shipped.size()); i < kPens; ++i) {

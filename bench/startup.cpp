@@ -10,17 +10,14 @@
 //    same size and kind of context, showing it once and closing it, which is what any program
 //    pays on this machine's display and GL driver before drawing anything.
 // Each run has a fresh save folder, so the first scene is the new player's.
-// MENAGERIE_PROGRAM=path times another build of the program instead (an older one, to compare).
+// MENAGERIE_PROGRAM=path times another build of the program instead (ProgramRun.hpp).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -30,99 +27,14 @@
 
 #include "engine/app/Window.hpp"
 #include "engine/app/AppRunner.hpp"
-
-extern char** environ;
+#include "ProgramRun.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace bench_support;
 
 constexpr int kRuns = 9;
-
-std::string Program() {
-  const char* other = std::getenv("MENAGERIE_PROGRAM");
-  return other && other[0] ? other : MENAGERIE_BINARY;
-}
 constexpr const char* kOneFrame = "0.0166";
-
-struct Run {
-  double wallMs = 0.0;
-  double cpuMs = 0.0;
-  double peakMB = 0.0;
-  int status = -1;
-};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n == 0 ? 0.0 : n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// The process's environment with `overrides` ("NAME=value") in place of what it had.
-std::vector<std::string> Environment(const std::vector<std::string>& overrides) {
-  std::vector<std::string> out;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    const bool replaced = std::any_of(overrides.begin(), overrides.end(), [&](const std::string& o) {
-      return entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-    });
-    if (!replaced) out.push_back(entry);
-  }
-  out.insert(out.end(), overrides.begin(), overrides.end());
-  return out;
-}
-
-// Runs the program to its end with its output dropped; wall time from spawn to reaped exit.
-Run RunOnce(std::vector<std::string> args, const std::vector<std::string>& overrides) {
-  std::vector<std::string> env = Environment(overrides);
-  auto argv = Pointers(args);
-  auto envp = Pointers(env);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  rusage usage{};
-  int status = 0;
-  if (wait4(pid, &status, 0, &usage) != pid) return run;
-  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const auto ms = [](timeval t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  run.peakMB = usage.ru_maxrss / 1024.0;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-// A folder of the benchmark's own, removed with everything in it when it goes.
-class Scratch {
-public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "menagerie-bench-startup-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
 
 // An X server for the windowed runs, so they never open on the desktop of whoever benchmarks.
 class Xvfb {
@@ -204,7 +116,7 @@ std::vector<std::string> GameRun(const fs::path& scratch, int i) {
 
 void Headless(benchmark::State& state) {
   for (auto _ : state) {
-    Scratch scratch;
+    Scratch scratch("startup");
     const fs::path cache = scratch.path() / "cache";
     Measure(state, {"XDG_CACHE_HOME=" + cache.string()}, [&](int i) {
       auto args = GameRun(scratch.path(), i);
@@ -223,7 +135,7 @@ void Windowed(benchmark::State& state) {
       state.SkipWithError("no Xvfb server could be started (apt-get install xvfb)");
       break;
     }
-    Scratch scratch;
+    Scratch scratch("startup");
     const fs::path cache = scratch.path() / "cache";
     const std::vector<std::string> env = {"DISPLAY=" + *server.display(), "XDG_CACHE_HOME=" + cache.string(),
                                           "WAYLAND_DISPLAY="};
@@ -245,7 +157,7 @@ void BareWindow(benchmark::State& state) {
       state.SkipWithError("no Xvfb server could be started (apt-get install xvfb)");
       break;
     }
-    Scratch scratch;
+    Scratch scratch("startup");
     const std::vector<std::string> env = {"DISPLAY=" + *server.display(),
                                           "XDG_CACHE_HOME=" + (scratch.path() / "cache").string(), "WAYLAND_DISPLAY="};
     RunOnce({"/proc/self/exe", kBareWindowArgument}, env);  // the driver's shader cache, as the game's warm runs have it

@@ -22,11 +22,11 @@ void Conceal(const engine::Ref<AMenu>& menu) {
 
 void Game::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("menuGame", &Game::menuGame);
-  f("menuHome", &Game::menuHome);
+  f("menuGame", &Game::menuGame, engine::kRequired);
+  f("menuHome", &Game::menuHome, engine::kRequired);
   f("menuLose", &Game::menuLose);
   f("menuWin", &Game::menuWin);
-  f("menuUpgrade", &Game::menuUpgrade);
+  f("menuUpgrade", &Game::menuUpgrade, engine::kRequired);
   f("clientManager", &Game::clientManager);
   f("enclosureManager", &Game::enclosureManager);
   f("objectivesManager", &Game::objectivesManager);

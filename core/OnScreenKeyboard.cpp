@@ -12,8 +12,9 @@ namespace menagerie {
 
 void OnScreenKeyboard::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("gPanel", &OnScreenKeyboard::gPanel)("tText", &OnScreenKeyboard::tText)("keys", &OnScreenKeyboard::keys)(
-      "keyTemplate", &OnScreenKeyboard::keyTemplate)("bBackspace", &OnScreenKeyboard::bBackspace)(
+  f("gPanel", &OnScreenKeyboard::gPanel)("tText", &OnScreenKeyboard::tText)(
+      "keys", &OnScreenKeyboard::keys, engine::kRequired)(
+      "keyTemplate", &OnScreenKeyboard::keyTemplate, engine::kRequired)("bBackspace", &OnScreenKeyboard::bBackspace)(
       "bSpace", &OnScreenKeyboard::bSpace)("bDone", &OnScreenKeyboard::bDone)("bCancel", &OnScreenKeyboard::bCancel)(
       "rows", &OnScreenKeyboard::rows)("keySize", &OnScreenKeyboard::keySize)("keyGap", &OnScreenKeyboard::keyGap)(
       "textColor", &OnScreenKeyboard::textColor)("placeholderColor", &OnScreenKeyboard::placeholderColor)(

@@ -35,7 +35,7 @@ void SceneAdditiveManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("loadingScreen", &SceneAdditiveManager::loadingScreen);
   f("canvasGroup", &SceneAdditiveManager::canvasGroup);
-  f("mapScenes", &SceneAdditiveManager::mapScenes);
+  f("mapScenes", &SceneAdditiveManager::mapScenes, engine::kRequired);
 }
 
 void SceneAdditiveManager::Awake() {

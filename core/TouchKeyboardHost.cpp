@@ -34,7 +34,7 @@ private:
 
 void TouchKeyboardHost::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("keyboard", &TouchKeyboardHost::keyboard);
+  f("keyboard", &TouchKeyboardHost::keyboard, engine::kRequired);
 }
 
 void TouchKeyboardHost::Awake() {

@@ -8,7 +8,7 @@ namespace menagerie {
 void DropResource::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("ownerBy", &DropResource::ownerBy)("typeResource", &DropResource::typeResource)("sellPrice", &DropResource::sellPrice)(
-      "visual", &DropResource::visual)("trail", &DropResource::trail);
+      "visual", &DropResource::visual, engine::kRequired)("trail", &DropResource::trail);
 }
 
 void DropResource::Awake() {

@@ -123,16 +123,17 @@ engine::Routine PaymentZone::CurrencyMove() {
 }
 
 void PaymentZone::CompletePurchase() {
+  const bool pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0 &&
+                   activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>();
+  // The log says whether the purchase opened a pen, so a run's levels can be audited from it alone.
   if (KLManager* publisher = klManager())
-    publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}});
+    publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}, {"pen", pen}});
   if (DataManager* data = dataManager(); data && !data->GetTutoStepOne()) {
     const Game* controller = game();
     if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
       guide->TryNextPoint();
     data->SetTutoStepOne(true);
   }
-  const bool pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0 &&
-                   activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>();
   RunStatistics::Add(RunCounter::ZonesBought);
   if (pen) {
     RunStatistics::Add(RunCounter::PensBought);

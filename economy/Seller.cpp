@@ -21,7 +21,8 @@ constexpr float kQueueSpacing = 2.0f;
 
 void Seller::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("dropTemplate", &Seller::dropTemplate)("basePos", &Seller::basePos)("entrance", &Seller::entranceObject);
+  f("dropTemplate", &Seller::dropTemplate, engine::kRequired)("basePos", &Seller::basePos)(
+      "entrance", &Seller::entranceObject, engine::kRequired);
 }
 
 void Seller::Awake() {

@@ -15,7 +15,7 @@ namespace menagerie {
 
 void ZoneEnterJeep::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("parking", &ZoneEnterJeep::parking)("gLoadingEnter", &ZoneEnterJeep::gLoadingEnter)(
+  f("parking", &ZoneEnterJeep::parking, engine::kRequired)("gLoadingEnter", &ZoneEnterJeep::gLoadingEnter)(
       "iLoadingEnter", &ZoneEnterJeep::iLoadingEnter)("gLock", &ZoneEnterJeep::gLock)("tLock", &ZoneEnterJeep::tLock);
 }
 

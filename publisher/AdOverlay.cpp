@@ -12,7 +12,7 @@ namespace menagerie {
 void AdOverlay::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("gAd", &AdOverlay::gAd)("gLoading", &AdOverlay::gLoading)("tCountdown", &AdOverlay::tCountdown)(
-      "bClose", &AdOverlay::bClose)("closeCountdownPrefix", &AdOverlay::closeCountdownPrefix)(
+      "bClose", &AdOverlay::bClose, engine::kRequired)("closeCountdownPrefix", &AdOverlay::closeCountdownPrefix)(
       "rewardCountdownPrefix", &AdOverlay::rewardCountdownPrefix)("rewardEarnedText", &AdOverlay::rewardEarnedText);
 }
 

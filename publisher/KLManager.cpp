@@ -31,7 +31,7 @@ KLManager* KLManager::Instance() { return instanceRef().get(); }
 
 void KLManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("configFile", &KLManager::configFile)("adOverlay", &KLManager::adOverlay)(
+  f("configFile", &KLManager::configFile)("adOverlay", &KLManager::adOverlay, engine::kRequired)(
       "settingsPanel", &KLManager::settingsPanel)("noInternetOverlay", &KLManager::noInternetOverlay);
 }
 

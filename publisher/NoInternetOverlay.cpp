@@ -8,7 +8,7 @@ namespace menagerie {
 
 void NoInternetOverlay::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("gScreen", &NoInternetOverlay::gScreen)("bRetry", &NoInternetOverlay::bRetry);
+  f("gScreen", &NoInternetOverlay::gScreen)("bRetry", &NoInternetOverlay::bRetry, engine::kRequired);
 }
 
 void NoInternetOverlay::Awake() {

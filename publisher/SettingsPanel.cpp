@@ -8,7 +8,7 @@ namespace menagerie {
 
 void SettingsPanel::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("gPanel", &SettingsPanel::gPanel)("bClose", &SettingsPanel::bClose);
+  f("gPanel", &SettingsPanel::gPanel)("bClose", &SettingsPanel::bClose, engine::kRequired);
 }
 
 void SettingsPanel::Awake() {

@@ -18,8 +18,8 @@ namespace menagerie {
 void BoostButton::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
   f("boostDuration", &BoostButton::boostDuration)("multiplier", &BoostButton::multiplier)("timer", &BoostButton::timer)(
-      "icon", &BoostButton::icon)("bBoost", &BoostButton::bBoost)("boostUI", &BoostButton::boostUI)(
-      "boostType", &BoostButton::boostType);
+      "icon", &BoostButton::icon)("bBoost", &BoostButton::bBoost, engine::kRequired)(
+      "boostUI", &BoostButton::boostUI, engine::kRequired)("boostType", &BoostButton::boostType);
 }
 
 void BoostButton::Start() {

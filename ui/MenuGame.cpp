@@ -32,11 +32,13 @@ std::optional<int> ParseWholeNumber(const std::string& text) {
 
 void MenuGame::Fields(engine::FieldList& f) {
   AMenu::Fields(f);
-  f("bBack", &MenuGame::bBack)("gButtonJeep", &MenuGame::gButtonJeep)("tCurrency", &MenuGame::tCurrency)(
-      "tLevel", &MenuGame::tLevel)("levelUpPopUpTemplate", &MenuGame::levelUpPopUpTemplate)(
-      "gButtonEnclosure", &MenuGame::gButtonEnclosure)("bButtonEnclosure", &MenuGame::bButtonEnclosure)(
-      "gButtonSeller", &MenuGame::gButtonSeller)("bButtonSeller", &MenuGame::bButtonSeller)(
-      "gButtonPaymentZone", &MenuGame::gButtonPaymentZone)("bButtonPaymentZone", &MenuGame::bButtonPaymentZone)(
+  f("bBack", &MenuGame::bBack)("gButtonJeep", &MenuGame::gButtonJeep)(
+      "tCurrency", &MenuGame::tCurrency, engine::kRequired)("tLevel", &MenuGame::tLevel)(
+      "levelUpPopUpTemplate", &MenuGame::levelUpPopUpTemplate)("gButtonEnclosure", &MenuGame::gButtonEnclosure)(
+      "bButtonEnclosure", &MenuGame::bButtonEnclosure, engine::kRequired)("gButtonSeller", &MenuGame::gButtonSeller)(
+      "bButtonSeller", &MenuGame::bButtonSeller, engine::kRequired)(
+      "gButtonPaymentZone", &MenuGame::gButtonPaymentZone)(
+      "bButtonPaymentZone", &MenuGame::bButtonPaymentZone, engine::kRequired)(
       "statusCapacity", &MenuGame::statusCapacity)("tCapacity", &MenuGame::tCapacity);
 }
 

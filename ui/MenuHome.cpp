@@ -8,7 +8,7 @@ namespace menagerie {
 
 void MenuHome::Fields(engine::FieldList& f) {
   AMenu::Fields(f);
-  f("bPlay", &MenuHome::bPlay)("bSetting", &MenuHome::bSetting);
+  f("bPlay", &MenuHome::bPlay, engine::kRequired)("bSetting", &MenuHome::bSetting);
 }
 
 void MenuHome::Start() {

@@ -34,7 +34,7 @@ int Doubled(int value) {
 
 void SlotUpgrade::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("bBuy", &SlotUpgrade::bBuy)("price", &SlotUpgrade::price)("priceText", &SlotUpgrade::priceText)(
+  f("bBuy", &SlotUpgrade::bBuy, engine::kRequired)("price", &SlotUpgrade::price)("priceText", &SlotUpgrade::priceText)(
       "icon", &SlotUpgrade::icon)("spriteMoney", &SlotUpgrade::spriteMoney)(
       "spriteRewarded", &SlotUpgrade::spriteRewarded)("maximumUpgradeLevel", &SlotUpgrade::maximumUpgradeLevel)(
       "upgradeType", &SlotUpgrade::upgradeType)("currentUpgradeLevel", &SlotUpgrade::currentUpgradeLevel)(

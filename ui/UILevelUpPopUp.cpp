@@ -13,7 +13,7 @@ namespace menagerie {
 void UILevelUpPopUp::Fields(engine::FieldList& f) {
   KLBehaviour::Fields(f);
   f("iAnimal", &UILevelUpPopUp::iAnimal)("tAnimalName", &UILevelUpPopUp::tAnimalName)(
-      "tPlayerLevel", &UILevelUpPopUp::tPlayerLevel)("btnContinue", &UILevelUpPopUp::btnContinue)(
+      "tPlayerLevel", &UILevelUpPopUp::tPlayerLevel)("btnContinue", &UILevelUpPopUp::btnContinue, engine::kRequired)(
       "DictionaryInfoUIAnimal", &UILevelUpPopUp::DictionaryInfoUIAnimal);
 }
 

@@ -46,7 +46,7 @@ public:
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);
-    f("klCamera", &Cam::klCamera)("cameraWorldUI", &Cam::cameraWorldUI)("vcam", &Cam::vcam);
+    f("klCamera", &Cam::klCamera, engine::kRequired)("cameraWorldUI", &Cam::cameraWorldUI)("vcam", &Cam::vcam);
   }
 
 private:

@@ -18,7 +18,7 @@ public:
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);
-    f("followingFriendTemplate", &FollowingFriendSpawner::followingFriendTemplate);
+    f("followingFriendTemplate", &FollowingFriendSpawner::followingFriendTemplate, engine::kRequired);
   }
 };
 

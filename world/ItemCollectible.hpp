@@ -27,7 +27,7 @@ public:
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);
-    f("item", &ItemCollectible::item)("getIt", &ItemCollectible::getIt);
+    f("item", &ItemCollectible::item, engine::kRequired)("getIt", &ItemCollectible::getIt);
   }
 
   /// Starts the endless float and spin.

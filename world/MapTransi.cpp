@@ -17,9 +17,9 @@ namespace menagerie {
 
 void MapTransi::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("playerTransi", &MapTransi::playerTransi)("plotTab", &MapTransi::plotTab)("tTitle", &MapTransi::tTitle)(
-      "gLock", &MapTransi::gLock)("iterationMap", &MapTransi::iterationMap)("mapAB", &MapTransi::mapAB)(
-      "mapNoAB", &MapTransi::mapNoAB);
+  f("playerTransi", &MapTransi::playerTransi, engine::kRequired)("plotTab", &MapTransi::plotTab)(
+      "tTitle", &MapTransi::tTitle)("gLock", &MapTransi::gLock)("iterationMap", &MapTransi::iterationMap)(
+      "mapAB", &MapTransi::mapAB)("mapNoAB", &MapTransi::mapNoAB);
 }
 
 void MapTransi::Methods(engine::MethodList& m) {

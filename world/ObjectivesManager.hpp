@@ -35,8 +35,8 @@ public:
 
   static void Fields(engine::FieldList& f) {
     Behaviour::Fields(f);
-    f("line", &ObjectivesManager::line)("speedDash", &ObjectivesManager::speedDash)(
-        "objectivesList", &ObjectivesManager::objectivesList)("currentObjectifIndex",
+    f("line", &ObjectivesManager::line, engine::kRequired)("speedDash", &ObjectivesManager::speedDash)(
+        "objectivesList", &ObjectivesManager::objectivesList, engine::kRequired)("currentObjectifIndex",
                                                               &ObjectivesManager::currentObjectifIndex);
   }
 

@@ -32,10 +32,12 @@ constexpr std::size_t kToursAbout = 3;
 
 void ClientManager::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("seller", &ClientManager::seller)("clientTemplate", &ClientManager::clientTemplate)(
+  f("seller", &ClientManager::seller, engine::kRequired)(
+      "clientTemplate", &ClientManager::clientTemplate, engine::kRequired)(
       "transformClientAI", &ClientManager::transformClientAI)("nbMaxClientInShop", &ClientManager::nbMaxClientInShop)(
-      "clientMiniZooTemplate", &ClientManager::clientMiniZooTemplate)(
-      "transformClientAIMiniZoo", &ClientManager::transformClientAIMiniZoo)("timerMiniZoo", &ClientManager::timerMiniZoo);
+      "clientMiniZooTemplate", &ClientManager::clientMiniZooTemplate, engine::kRequired)(
+      "transformClientAIMiniZoo", &ClientManager::transformClientAIMiniZoo)(
+      "timerMiniZoo", &ClientManager::timerMiniZoo);
 }
 
 SellerQueue* ClientManager::sellerQueue() const { return dynamic_cast<SellerQueue*>(seller.get()); }

@@ -27,8 +27,9 @@ constexpr float kGrowSeconds = 0.35f;
 
 void EnclosureBase::Fields(engine::FieldList& f) {
   engine::Behaviour::Fields(f);
-  f("typeEnclosure", &EnclosureBase::typeEnclosure)("rootTargetAnimals", &EnclosureBase::rootTargetAnimals)(
-      "rootTargetClient", &EnclosureBase::rootTargetClient);
+  f("typeEnclosure", &EnclosureBase::typeEnclosure)(
+      "rootTargetAnimals", &EnclosureBase::rootTargetAnimals, engine::kRequired)(
+      "rootTargetClient", &EnclosureBase::rootTargetClient, engine::kRequired);
 }
 
 void EnclosureBase::Awake() {

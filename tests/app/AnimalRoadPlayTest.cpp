@@ -148,7 +148,15 @@ TEST_F(AnimalRoadPlay, ACaughtCollectionAnimalDrawsTourVisitorsWhoseCashTheKeepe
   const int cashAtStart = game.Currency();
 
   ASSERT_TRUE(WalkTo([&] { return golden.transform().position(); }, 1.0f, 30.0f));
-  for (int frame = 0; frame < 60 * 10 && !golden.isCatch; ++frame) Frame();
+  // It keeps wandering while its countdown runs: the keeper stays at its side.
+  for (int frame = 0; frame < 60 * 10 && !golden.isCatch; ++frame) {
+    glm::vec3 to = golden.transform().position() - keeper->transform().position();
+    to.y = 0.0f;
+    if (glm::length(to) > 1.0f) Steer(to);
+    else ReleaseKeys();
+    Frame();
+  }
+  ReleaseKeys();
   ASSERT_TRUE(golden.isCatch);
   ASSERT_TRUE(zone.Contains(golden));
 

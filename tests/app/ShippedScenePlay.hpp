@@ -13,6 +13,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/prefs/PreferenceStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiSystem.hpp"
 #include "game/GameFixture.hpp"
 #include "player/Player.hpp"
+#include "publisher/ABTestingManager.hpp"
 #include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
@@ -41,6 +43,8 @@ protected:
     engine::Screen::SetSize(1248, 2688);
     menagerie::RegisterUiGameComponents();
     menagerie::RegisterWorldComponents();
+    // A player of the default sample: a fresh install of the other is sent to its own meadow.
+    engine::PreferenceStore::Current().SetString(menagerie::ABTestingManager::SAMPLE_KEY, "Control");
   }
   void TearDown() override {
     ReleaseKeys();

@@ -41,7 +41,16 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component& copy, const Component& source, const CopyContext&)> copy;
   std::function<void(Component& target, const nlohmann::json& value, FieldLoadContext&)> load;
+  /// Only for a field listed with kRequired: true when the component's value leaves it unset.
+  std::function<bool(const Component&)> unset;
 };
+
+/// Marks a field its component cannot do without, so every file that holds the component must
+/// set it: a reference that names something, a list that is not empty (and whose references all
+/// name something), a text that is not empty. Loading does not enforce it, since code may still
+/// fill such a field on a copy; the data check (DataCheck.hpp) reports each one a file leaves unset.
+struct Required {};
+inline constexpr Required kRequired{};
 
 /// Everything the engine knows about one component class. One instance per class, made on first
 /// use and kept for the program's life.
@@ -73,6 +82,9 @@ public:
   /// that sizes what the component allocates; a file with a value outside it is refused.
   template <class C, class M>
   FieldList& operator()(const char* name, M C::*member, std::type_identity_t<FieldRange<M>> range);
+  /// A field the component needs set (see Required).
+  template <class C, class M>
+  FieldList& operator()(const char* name, M C::*member, Required);
 
 private:
   ComponentType& type_;

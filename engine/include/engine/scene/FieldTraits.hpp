@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -123,6 +124,7 @@ struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M>>> {
 
 template <>
 struct FieldTraits<std::string> {
+  static bool IsSet(const std::string& value) { return !value.empty(); }
   static void Copy(std::string& dst, const std::string& src, const CopyContext&) { dst = src; }
   static void Load(std::string& dst, const nlohmann::json& j, FieldLoadContext& ctx) {
     if (!j.is_string()) return ctx.Fail("a string");
@@ -167,6 +169,7 @@ struct FieldTraits<glm::vec<N, T, Q>> {
 
 template <class T>
 struct FieldTraits<Ref<T>> {
+  static bool IsSet(const Ref<T>& ref) { return static_cast<bool>(ref); }
   static void Copy(Ref<T>& dst, const Ref<T>& src, const CopyContext& copy) {
     T* source = src.get();
     dst = source ? static_cast<T*>(dynamic_cast<T*>(copy.Map(source))) : nullptr;
@@ -176,8 +179,22 @@ struct FieldTraits<Ref<T>> {
   static void Load(Ref<T>& dst, const nlohmann::json& j, FieldLoadContext& ctx);
 };
 
+/// Fields whose value can be left unset, so they can be listed with kRequired.
+template <class M>
+concept RequirableField = Field<M> && requires(const M& value) {
+  { FieldTraits<M>::IsSet(value) } -> std::same_as<bool>;
+};
+
 template <Field M>
 struct FieldTraits<std::vector<M>> {
+  /// Not empty, and every element set where elements can be unset.
+  static bool IsSet(const std::vector<M>& values) {
+    if (values.empty()) return false;
+    if constexpr (RequirableField<M>)
+      for (const M& value : values)
+        if (!FieldTraits<M>::IsSet(value)) return false;
+    return true;
+  }
   static void Copy(std::vector<M>& dst, const std::vector<M>& src, const CopyContext& copy) {
     dst.resize(src.size());
     for (std::size_t i = 0; i < src.size(); ++i) FieldTraits<M>::Copy(dst[i], src[i], copy);
@@ -207,6 +224,16 @@ FieldList& FieldList::operator()(const char* name, M C::*member, std::type_ident
     FieldTraits<M>::Load(static_cast<C&>(dst).*member, j, ctx, range);
   };
   type_.fields.push_back(std::move(info));
+  return *this;
+}
+
+template <class C, class M>
+FieldList& FieldList::operator()(const char* name, M C::*member, Required) {
+  static_assert(RequirableField<M>, "only references, lists and texts can be required");
+  (*this)(name, member);
+  type_.fields.back().unset = [member](const Component& c) {
+    return !FieldTraits<M>::IsSet(static_cast<const C&>(c).*member);
+  };
   return *this;
 }
 
