@@ -118,7 +118,9 @@ bool AutoPlayer::PenOrCatch(const Player& keeper, MenuGame* hud) {
     }
   // Off to the pens once the bag is full of caught animals, and until it holds none: a wild
   // animal slipping in and out of the zone on the way must not turn the keeper back and forth.
-  if (caught >= bag->maximumCapacity) penning_ = true;
+  // A bag that was full switches the zone off until the keeper next walks into the wild: with
+  // the zone off, the animals go to the pens before the keeper comes back for more.
+  if (caught >= bag->maximumCapacity || (caught > 0 && !keeper.isInCatchZone)) penning_ = true;
   if (caught == 0 || !target) penning_ = false;
   if (penning_) {
     if (!steer_.Toward(at, PenCentre(*target), 0.8f)) return true;
