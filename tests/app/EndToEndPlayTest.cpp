@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -107,6 +109,17 @@ protected:
     return s;
   }
 
+  /// A new session on the same save: the engine torn down and the first scene opened, which
+  /// brings back the map played last; a few seconds for the park to grow in.
+  ParkState Restart() {
+    engine::Application::Reset();
+    menagerie::RegisterUiGameComponents();
+    menagerie::RegisterWorldComponents();
+    EXPECT_TRUE(engine::SceneManager::LoadScene(0)) << (errors.empty() ? "" : errors.front());
+    for (int frame = 0; frame < 90; ++frame) engine::Application::Advance(kFrame, kFrame);
+    return State();
+  }
+
   menagerie::AutoPlayer player;
   float playedSeconds = 0.0f;
 };
@@ -141,6 +154,43 @@ TEST_F(EndToEndPlay, TheFirstTenMinutesTeachTheGameAndATripToTheHubKeepsThePark)
   after.cash = before.cash;
   EXPECT_EQ(after, before);
   EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+}
+
+// An hour of play, once: the milestones of the hour, then a restart from the save it left.
+TEST_F(EndToEndPlay, AnHourReachesTheSecondMapAndARestartRestoresIt) {
+#ifdef MENAGERIE_SANITIZED_BUILD
+  GTEST_SKIP() << "an hour of play is checked in the release build only";
+#endif
+  StartFresh();
+  const std::clock_t cpuStart = std::clock();
+  std::vector<std::string> scenes;
+  const int token = engine::SceneManager::sceneLoaded().AddListener(
+      [&](engine::Scene& scene) { scenes.push_back(scene.name()); });
+  const auto& run = menagerie::RunStatistics::Current();
+  const auto inPlotOneMap = [&] {
+    // The hub visited, then a map other than the first, and a minute played there.
+    return scenes.size() >= 2 && scenes[scenes.size() - 2] == "TransiZone" &&
+           engine::SceneManager::GetActiveScene().buildIndex() == 1;
+  };
+  const bool arrived = PlayUntil(3600.0f, inPlotOneMap);
+  const float arrivedAt = playedSeconds;
+  Play(std::min(60.0f, 3600.0f - playedSeconds));
+  engine::SceneManager::sceneLoaded().RemoveListener(token);
+  std::printf("an hour of scripted play: %.0f game seconds in %.1f CPU seconds\n", playedSeconds,
+              static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+
+  const ParkState end = State();
+  EXPECT_TRUE(arrived) << "scenes:" << testing::PrintToString(scenes) << "; " << end;
+  EXPECT_LE(arrivedAt, 3600.0f);
+  EXPECT_GE(end.level, 6);
+  EXPECT_GE(run.Get(RunCounter::UpgradesBought), 4);
+  EXPECT_GE(run.Get(RunCounter::JeepRides), 1);
+  EXPECT_GE(run.Get(RunCounter::CollectionAnimals), 1);
+  EXPECT_EQ(errors.size(), 0u) << (errors.empty() ? "" : errors.front());
+
+  const ParkState again = Restart();
+  EXPECT_EQ(again, end);
+  EXPECT_EQ(again.scene, end.scene) << "the map played last opens";
 }
 
 }  // namespace
