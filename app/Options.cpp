@@ -69,7 +69,7 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
   CLI::App cli{"Menagerie: a portrait, one-thumb zoo-keeper idle-tycoon game.", "menagerie"};
   Options o;
-  std::string scene, seconds, speed, screenshot, window, dataDir, seed, abSample, report;
+  std::string scene, seconds, speed, screenshot, window, dataDir, seed, abSample, report, record, replay;
 
   cli.add_flag("--headless", o.headless, "Run without a window, GL context or audio device");
   cli.add_flag("--autoplay", o.autoplay,
@@ -97,6 +97,13 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                                      "Put this installation into the A/B sample NAME of Src/Config/publisher.json")
                           ->type_name("NAME");
   auto* reportOpt = cli.add_option("--report", report, "Write a JSON summary of the run to FILE when the game ends")
+                        ->type_name("FILE");
+
+  auto* recordOpt = cli.add_option("--record", record,
+                                   "Write the run's inputs (keys, pointer presses and moves, by frame) to FILE")
+                        ->type_name("FILE");
+  auto* replayOpt = cli.add_option("--replay", replay,
+                                   "Play back the inputs of a --record FILE instead of a person's")
                         ->type_name("FILE");
 
   try {
@@ -153,6 +160,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
   if (*reportOpt) {
     if (report.empty()) return Refuse("--report needs a file name");
     o.report = report;
+  }
+  if (*recordOpt) {
+    if (record.empty()) return Refuse("--record needs a file name");
+    o.record = record;
+  }
+  if (*replayOpt) {
+    if (replay.empty()) return Refuse("--replay needs a file name");
+    if (o.autoplay) return Refuse("--replay plays recorded inputs and --autoplay its own: choose one");
+    o.replay = replay;
   }
   return {o, 0, {}};
 }

@@ -31,6 +31,10 @@ struct Options {
   std::optional<std::string> abSample;
   /// JSON summary of the run, written when the game ends.
   std::optional<std::filesystem::path> report;
+  /// The run's inputs are written here as they come.
+  std::optional<std::filesystem::path> record;
+  /// Inputs recorded earlier are played back instead of a person's; never with `autoplay`.
+  std::optional<std::filesystem::path> replay;
 };
 
 /// Exit code for a command line that cannot be used, and for a scene that does not exist.

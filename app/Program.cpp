@@ -1,9 +1,10 @@
 #include "Program.hpp"
 
-#include "AutoPlayer.hpp"
-
 #include <chrono>
+#include <functional>
 
+#include "AutoPlayer.hpp"
+#include "InputLog.hpp"
 #include "RunReport.hpp"
 #include "StartChecks.hpp"
 #include "core/SceneAdditiveManager.hpp"
@@ -47,6 +48,17 @@ int Program::Start(const Options& options, const std::filesystem::path& source) 
   // A command line that is refused touches nothing: every check comes before the save store
   // opens (the publisher root opens it and counts a launch).
   if (const int exitCode = CheckOptionsBeforeStart(options); exitCode != 0) return exitCode;
+  std::function<void(float)> player;
+  if (options.replay) {
+    InputLogContents replay = ReadInputLog(*options.replay);
+    if (replay.problem) {
+      engine::Debug::LogError("menagerie: --replay {}", *replay.problem);
+      return kUsageExitCode;
+    }
+    player = InputReplay(std::move(replay.inputs));
+  } else if (options.autoplay) {
+    player = AutoPlayer();
+  }
   if (options.dataDir) engine::PreferenceStore::SetDataDirectory(*options.dataDir);
 
   const std::uint64_t seed = options.seed.value_or(ClockSeed());
@@ -66,7 +78,11 @@ int Program::Start(const Options& options, const std::filesystem::path& source) 
   KLManager& publisher = CreatePublisherRoot();
   if (options.abSample) publisher.abTestingManager().SetSample(*options.abSample);
 
-  if (options.autoplay) runner_.SetFrameHook(AutoPlayer());
+  if (options.record && !(inputs_ = InputRecording::Open(*options.record))) return kStartFailedExitCode;
+  runner_.SetFrameHook([this, player = std::move(player)](float frameSeconds) mutable {
+    if (player) player(frameSeconds);
+    if (inputs_) inputs_->EndFrame();
+  });
   recorder_ = std::make_unique<RunRecorder>();
   SceneAdditiveManager::KeepAtNextStart(options.scene.value_or(""));
   const bool loaded = options.scene ? engine::SceneManager::LoadScene(*options.scene)

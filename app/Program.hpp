@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "InputRecording.hpp"
 #include "Options.hpp"
 #include "RunRecorder.hpp"
 #include "engine/app/AppRunner.hpp"
@@ -18,8 +19,8 @@ constexpr int kStartFailedExitCode = 1;
 class Program {
 public:
   /// `source` is the game data folder (Src/). Returns 0 when the game is ready to Run, else the
-  /// exit code, with the reason logged; options that are refused (CheckOptionsBeforeStart) leave
-  /// the save and every file untouched.
+  /// exit code, with the reason logged; options that are refused (CheckOptionsBeforeStart, a
+  /// replay file that cannot be read) leave the save and every file untouched.
   int Start(const Options& options, const std::filesystem::path& source);
   /// Runs the game to its end, then writes the report; returns the exit code.
   int Run();
@@ -31,6 +32,8 @@ private:
   Options options_;
   engine::AppRunner runner_;
   std::unique_ptr<RunRecorder> recorder_;
+  // After the runner: goes first, while the engine it watches is still there.
+  std::unique_ptr<InputRecording> inputs_;
 };
 
 }  // namespace menagerie

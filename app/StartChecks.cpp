@@ -52,6 +52,7 @@ bool AbSampleListed(const std::string& sample) {
 
 int CheckOptionsBeforeStart(const Options& options) {
   if (!OutputFileUsable("--report", options.report) || !OutputFileUsable("--screenshot", options.screenshot) ||
+      !OutputFileUsable("--record", options.record) ||
       !DataDirectoryUsable(options.dataDir))
     return kUsageExitCode;
   if (const int code = CheckScenes(options.scene); code != 0) return code;

@@ -6,6 +6,7 @@
 #include "core/HudAccess.hpp"
 #include "core/ObjectiveGuide.hpp"
 #include "core/PurchaseHud.hpp"
+#include "core/RunStatistics.hpp"
 #include "core/SceneNames.hpp"
 #include "core/Wallet.hpp"
 #include "economy/LevelPrice.hpp"
@@ -135,7 +136,11 @@ void PaymentZone::CompletePurchase() {
     data->SetTutoStepOne(true);
   }
   PlayFeedback(UNLOCK_EFFECT);
-  if (pen) RaiseKeeperLevel();
+  RunStatistics::Add(RunCounter::ZonesBought);
+  if (pen) {
+    RunStatistics::Add(RunCounter::PensBought);
+    RaiseKeeperLevel();
+  }
   SpawnActiveAfterBuy();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Opens the game in a window. Where there is no display, runs the game headless for a while
-# instead, with a progress bar on stderr. Extra arguments go to the game.
-#   PLAY_SECONDS  game seconds of the headless run (default 300)
+# Opens the game in a window. Where there is no display, the scripted player plays the game
+# headless for ten game minutes instead, with a progress bar on stderr and a summary of the run
+# at the end. Extra arguments go to the game.
+#   PLAY_SECONDS  game seconds of the headless run (default 600)
 #   PLAY_SPEED    game seconds per real second of the headless run (default 30)
 set -euo pipefail
 bin=$1
@@ -10,15 +11,16 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
 
-seconds=${PLAY_SECONDS:-300}
+seconds=${PLAY_SECONDS:-600}
 speed=${PLAY_SPEED:-30}
 echo "play: no display found (\$DISPLAY and \$WAYLAND_DISPLAY are empty);" \
-  "running the game headless for $seconds game seconds at ${speed}x instead" >&2
+  "the scripted player plays headless for $seconds game seconds at ${speed}x instead" >&2
 
 log=$(mktemp "${TMPDIR:-/tmp}/menagerie-play.XXXXXX")
-"$bin" --headless --seconds "$seconds" --speed "$speed" "$@" 2>"$log" &
+report=$(mktemp "${TMPDIR:-/tmp}/menagerie-report.XXXXXX")
+"$bin" --headless --autoplay --seconds "$seconds" --speed "$speed" --report "$report" "$@" 2>"$log" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -f "$log" "$report"' EXIT
 
 # The run is paced, so real time tells how far it has come; the bar waits at 99% for the end.
 total_ms=$(awk -v s="$seconds" -v x="$speed" 'BEGIN { printf "%d", s * 1000 / x }')
@@ -55,3 +57,12 @@ if [ "$errors" -gt 0 ]; then
 else
   echo "play: $seconds game seconds played headless, no errors" >&2
 fi
+
+# The summary, read from the run's report (one field a line, the scenes' list over several).
+field() { sed -n "s/^  \"$1\": \(.*\),\{0,1\}$/\1/p" "$report" | sed 's/,$//'; }
+scenes=$(tr -d '\n ' <"$report" | sed -n 's/.*"scenesVisited":\[\([^]]*\)\].*/\1/p' | tr -d '"' | sed 's/,/ -> /g')
+echo "play: keeper level $(field keeperLevel), cash $(field cash), $(field pensBought) pens and" \
+  "$(field zonesBought) zones bought, $(field upgradesBought) upgrades" >&2
+echo "play: $(field animalsCaught) animals caught, $(field animalsSold) sold, $(field collectionAnimals)" \
+  "for the collection, $(field jeepRides) jeep rides, tutorial $(field tutorialSteps)/6" >&2
+echo "play: scenes $scenes" >&2

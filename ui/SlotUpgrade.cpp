@@ -5,6 +5,7 @@
 #include "animals/PlayerCatch.hpp"
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
+#include "core/RunStatistics.hpp"
 #include "core/Wallet.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -133,6 +134,7 @@ void SlotUpgrade::OnBuyAction(bool isFree) {
   price = Doubled(price);
   if (priceText) priceText->SetText(std::to_string(price));
   ApplyUpgrade();
+  RunStatistics::Add(RunCounter::UpgradesBought);
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("upgradeBought", {{"upgrade", UpgradeName(upgradeType)},
                                                              {"level", currentUpgradeLevel},

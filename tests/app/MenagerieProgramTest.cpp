@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramRun{"EmptySecondsIsNamedSo", "--headless --seconds ''", 2, "--seconds is empty"},
         ProgramRun{"SpeedOutsideItsRangeNamesTheRange", "--headless --speed 0.001", 2, "from 0.1 to 10000"},
         ProgramRun{"ScreenshotIntoAMissingFolderIsRefusedBeforeTheRun",
-                   "--seconds 1 --screenshot /nonexistent/shot.png", 2, "--screenshot /nonexistent/shot.png"}),
+                   "--seconds 1 --screenshot /nonexistent/shot.png", 2, "--screenshot /nonexistent/shot.png"},
+        ProgramRun{"ReplayAndAutoplayAreRefusedTogether", "--headless --autoplay --replay run.txt", 2, "choose one"},
+        ProgramRun{"MissingReplayFileIsNamed", "--headless --seconds 1 --replay /nonexistent/run.txt", 2,
+                   "/nonexistent/run.txt: cannot be read"},
+        ProgramRun{"RecordIntoAMissingFolderIsRefused", "--headless --seconds 1 --record /nonexistent/run.txt", 2,
+                   "--record /nonexistent/run.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The report as a script reading it sees it: one JSON object with every field, of its kind.
@@ -79,6 +84,29 @@ TEST(MenagerieProgramReport, HeadlessRunWritesEveryField) {
                             "adsShown", "errors"})
     EXPECT_TRUE(json.at(whole).is_number_integer()) << whole;
   EXPECT_EQ(json.size(), 17u);
+}
+
+// A run's inputs recorded and played back on a fresh save give the run again: the same report
+// as the scripted run it came from, and as a second scripted run of the same seed.
+TEST(MenagerieProgramReplay, TheSameSeedAndSaveGiveTheSameReport) {
+  testing_support::TempDir dir;
+  const auto inputs = dir.Path() / "inputs.txt";
+  auto run = [&](const std::string& name, const std::string& how) {
+    const auto report = dir.Path() / (name + ".json");
+    const std::string command = std::string(MENAGERIE_BINARY) + " --data-dir '" + (dir.Path() / name).string() +
+                                "' --headless --ab-sample Control --seconds 30 --seed 9 " + how + " --report '" +
+                                report.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  const auto recorded = run("recorded", "--autoplay --record '" + inputs.string() + "'");
+  const auto again = run("again", "--autoplay");
+  const auto replayed = run("replayed", "--replay '" + inputs.string() + "'");
+  ASSERT_TRUE(recorded.is_object());
+  EXPECT_GT(recorded.at("animalsCaught").get<int>(), 0) << "the run played";
+  EXPECT_EQ(again, recorded);
+  EXPECT_EQ(replayed, recorded);
 }
 
 // A map named on the command line is where the run stays, though a fresh save would send the

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLine{"DataDirEmpty", {"--data-dir", ""}, "--data-dir needs a folder"},
         RefusedLine{"AbSampleEmpty", {"--ab-sample", ""}, "--ab-sample needs a sample name"},
         RefusedLine{"ReportEmpty", {"--report", ""}, "--report needs a file name"},
+        RefusedLine{"RecordEmpty", {"--record", ""}, "--record needs a file name"},
+        RefusedLine{"ReplayEmpty", {"--replay", ""}, "--replay needs a file name"},
+        RefusedLine{"ReplayWithAutoplay", {"--autoplay", "--replay", "run.txt"}, "choose one"},
         RefusedLine{"UnknownOption", {"--fullscreen"}, "--fullscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -85,7 +88,8 @@ TEST(OptionsTest, NoOptionsOpensThePortraitWindowOnTheFirstScene) {
 TEST(OptionsTest, EveryOptionIsRead) {
   const auto headless = Parse({"--headless", "--scene", "Meadow", "--seconds", "12.5", "--speed", "40",
                                "--data-dir", "/tmp/zoo", "--seed", "18446744073709551615",
-                               "--window", "1080x2340", "--ab-sample", "Control", "--report", "out/run.json"});
+                               "--window", "1080x2340", "--ab-sample", "Control", "--report", "out/run.json",
+                               "--record", "out/in.txt", "--replay", "old/in.txt"});
   ASSERT_TRUE(headless.options) << headless.message;
   EXPECT_TRUE(headless.options->headless);
   EXPECT_EQ(headless.options->scene, "Meadow");
@@ -96,6 +100,8 @@ TEST(OptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(headless.options->window, glm::ivec2(1080, 2340));
   EXPECT_EQ(headless.options->abSample, "Control");
   EXPECT_EQ(headless.options->report, std::filesystem::path("out/run.json"));
+  EXPECT_EQ(headless.options->record, std::filesystem::path("out/in.txt"));
+  EXPECT_EQ(headless.options->replay, std::filesystem::path("old/in.txt"));
 
   const auto windowed = Parse({"--seconds", "2", "--screenshot", "out/shot.png"});
   ASSERT_TRUE(windowed.options) << windowed.message;
@@ -107,7 +113,7 @@ TEST(OptionsTest, HelpListsEveryOptionAndExitsZero) {
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* option : {"--headless", "--scene", "--seconds", "--speed", "--screenshot", "--window",
-                             "--data-dir", "--seed", "--ab-sample", "--report"})
+                             "--data-dir", "--seed", "--ab-sample", "--report", "--record", "--replay"})
     EXPECT_NE(parsed.message.find(option), std::string::npos) << option;
 }
 

@@ -18,6 +18,7 @@ std::size_t Bit(Key key) { return static_cast<std::size_t>(key); }
 InputModule& InputModule::Get() { return Modules::Obtain<InputModule>(); }
 
 void InputModule::OnPointer(glm::vec2 position, bool pressed) {
+  if (observer_) observer_({InputEvent::Kind::Pointer, position, Key::A, pressed});
   pendingPosition_ = position;
   if (pressed && !pendingHeld_) {
     pendingDown_ = true;
@@ -27,7 +28,13 @@ void InputModule::OnPointer(glm::vec2 position, bool pressed) {
   pendingHeld_ = pressed;
 }
 
+void InputModule::OnPointerMove(glm::vec2 position) {
+  if (observer_) observer_({InputEvent::Kind::PointerMove, position, Key::A, false});
+  pendingPosition_ = position;
+}
+
 void InputModule::OnKey(Key key, bool pressed) {
+  if (observer_) observer_({InputEvent::Kind::Key, glm::vec2(0.0f), key, pressed});
   const std::size_t bit = Bit(key);
   if (bit >= kKeyCount) return;
   if (pressed && !pendingKeys_[bit]) pendingKeysDown_[bit] = true;
@@ -67,5 +74,8 @@ bool Input::GetKeyUp(Key key) { return Bit(key) < InputModule::kKeyCount && Fram
 void Input::InjectPointer(glm::vec2 position, bool pressed) { InputModule::Get().OnPointer(position, pressed); }
 void Input::InjectPointerMove(glm::vec2 position) { InputModule::Get().OnPointerMove(position); }
 void Input::InjectKey(Key key, bool pressed) { InputModule::Get().OnKey(key, pressed); }
+void Input::SetEventObserver(std::function<void(const InputEvent&)> observer) {
+  InputModule::Get().SetObserver(std::move(observer));
+}
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 #include <glm/vec2.hpp>
 
 #include <bitset>
+#include <functional>
 
 #include "engine/core/EngineModule.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/input/Keys.hpp"
 
 namespace engine {
@@ -21,8 +23,9 @@ public:
   void BeginFrame() override;
 
   void OnPointer(glm::vec2 position, bool pressed);
-  void OnPointerMove(glm::vec2 position) { pendingPosition_ = position; }
+  void OnPointerMove(glm::vec2 position);
   void OnKey(Key key, bool pressed);
+  void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
   struct FrameState {
     glm::vec2 position{0.0f};
@@ -44,6 +47,7 @@ private:
   bool pendingDown_ = false;
   bool pendingUp_ = false;
   std::bitset<kKeyCount> pendingKeys_, pendingKeysDown_, pendingKeysUp_;
+  std::function<void(const InputEvent&)> observer_;
 };
 
 }  // namespace engine

@@ -3,7 +3,21 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
+
 namespace engine {
+
+/// One pointer or key event as it came in, from the window or injected.
+struct InputEvent {
+  enum class Kind : std::uint8_t { Pointer, PointerMove, Key };
+  Kind kind = Kind::Pointer;
+  /// Pointer and PointerMove.
+  glm::vec2 position{0.0f};
+  /// Key only.
+  Key key = Key::A;
+  /// Pointer and Key: pressed (true) or released.
+  bool pressed = false;
+};
 
 /// The pointer (mouse or touch) and the keyboard as the frame loop sees them.
 ///
@@ -41,6 +55,11 @@ public:
   static void InjectPointer(glm::vec2 position, bool pressed);
   static void InjectPointerMove(glm::vec2 position);
   static void InjectKey(Key key, bool pressed);
+
+  /// Sees every event passed to the Inject functions, in order, before it takes effect; a run's
+  /// recorder writes them down. One observer at a time (an empty function removes it); it goes
+  /// with the rest of the input state on Application::Reset.
+  static void SetEventObserver(std::function<void(const InputEvent&)> observer);
 };
 
 }  // namespace engine
