@@ -167,7 +167,7 @@ class AutoplayAudit : public testing_support::ShippedScenePlay {};
 }  // namespace
 
 TEST_F(AutoplayAudit, FiveMinutesOfScriptedPlayKeepTheEconomyRules) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef MENAGERIE_SANITIZED_BUILD
   GTEST_SKIP() << "minutes of play take too long under the sanitizers; the release suite plays them";
 #endif
   testing_support::TempDir dir;
