@@ -76,6 +76,13 @@ protected:
     win = &Menu("MenuWin");
     upgrade = &GameObject::Create("MenuUpgrade").AddComponent<TestUpgradeMenu>();
     guide = &GameObject::Create("Guide").AddComponent<TestGuide>();
+    Game& g = CreateController();
+    g.onStateChanged.AddListener([](States s) { startLog.push_back("state " + std::to_string(int(s))); });
+    g.onCurrencyChanged.AddListener([](int value) { startLog.push_back("currency " + std::to_string(value)); });
+    return g;
+  }
+  /// A game controller over the run's menus and guide, as each map scene brings its own.
+  Game& CreateController() {
     auto& object = GameObject::Create("Game");
     object.SetActive(false);
     Game& g = object.AddComponent<Game>();
@@ -86,8 +93,6 @@ protected:
     g.menuUpgrade = upgrade;
     g.objectivesManager = guide;
     object.SetActive(true);
-    g.onStateChanged.AddListener([](States s) { startLog.push_back("state " + std::to_string(int(s))); });
-    g.onCurrencyChanged.AddListener([](int value) { startLog.push_back("currency " + std::to_string(value)); });
     return g;
   }
   static AMenu& Menu(const char* name) { return GameObject::Create(name).AddComponent<TestMenu>(); }
@@ -193,16 +198,7 @@ TEST_F(GameTest, OnlyTheFirstControllerOfAFreshInstallClearsTheTutorial) {
 
   // A trip to another map in the same run brings a new controller; the step done stays done.
   engine::DestroyImmediate(first.gameObject());
-  auto& object = GameObject::Create("Game");
-  object.SetActive(false);
-  Game& second = object.AddComponent<Game>();
-  second.menuHome = home;
-  second.menuGame = hud;
-  second.menuLose = lose;
-  second.menuWin = win;
-  second.menuUpgrade = upgrade;
-  second.objectivesManager = guide;
-  object.SetActive(true);
+  CreateController();
   Frame();
   EXPECT_TRUE(data->GetTutoStepOne());
   EXPECT_TRUE(publisher->IsFirstTimeAppLaunched()) << "the run is still the install's first";
