@@ -55,9 +55,9 @@ unpack() {
   fi
 }
 
-for spec in box2d/bookworm sqlite3/bookworm recastnavigation/bookworm; do
-  package=${spec%/*}
-  if ! fetch "$package" "${spec#*/}"; then
+for wanted in box2d/bookworm sqlite3/bookworm recastnavigation/bookworm; do
+  package=${wanted%/*}
+  if ! fetch "$package" "${wanted#*/}"; then
     rm -f "$dir/sources/${package}"_*
     fetch "$package" sid || { echo "web-deps: apt-get source $package found no files" >&2; exit 1; }
   fi
