@@ -169,8 +169,11 @@ TEST_F(KeeperCatchPlay, AtLevelThreeTheKeeperCatchesOnFootThenByJeepAndGetsOutWi
   EXPECT_FALSE(jeep.playerIsInJeep);
   EXPECT_EQ(caughtIn(zone), onFoot + byJeep) << "the jeep's animals went over to the keeper";
   EXPECT_EQ(caughtIn(jeepBag), 0);
-  for (const auto& animal : zone.animals())
-    if (animal && animal->isCatch) EXPECT_EQ(animal->target(), &keeper.transform());
+  for (const auto& animal : zone.animals()) {
+    if (animal && animal->isCatch) {
+      EXPECT_EQ(animal->target(), &keeper.transform());
+    }
+  }
 
   std::vector<std::string> order;
   std::ifstream in(menagerie::AnalyticsManager::File());

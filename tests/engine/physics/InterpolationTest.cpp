@@ -62,7 +62,9 @@ TEST_F(PhysicsTest, AnInterpolatedBodyMovesOnEveryFrameAtAnyFrameRate) {
     Application::Step(1.0f / fps);
     const std::vector<float> plainX = Drawn(plain, static_cast<int>(fps), 1.0f / fps);
     const std::vector<float> smoothX = Drawn(smooth, static_cast<int>(fps), 1.0f / fps);
-    if (fps > 50.0f) EXPECT_GT(StillFrames(plainX), 0) << fps << " fps: drawn at the physics rate it stands still in some frames";
+    if (fps > 50.0f) {
+      EXPECT_GT(StillFrames(plainX), 0) << fps << " fps: drawn at the physics rate it stands still in some frames";
+    }
     EXPECT_EQ(StillFrames(smoothX), 0) << fps << " fps";
     // Drawn at most one step behind the body, never ahead of it.
     const float step = smooth.walker->speed * Time::fixedDeltaTime;

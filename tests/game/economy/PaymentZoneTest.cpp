@@ -24,7 +24,7 @@ namespace {
 struct ZoneSetup {
   std::string id;
   glm::vec3 at{0.0f, 0.0f, -20.0f};
-  std::optional<int> fixedCost;
+  std::optional<int> fixedCost{};
   bool guardsPen = false;
   engine::GameObject* followUp = nullptr;
 };
@@ -189,7 +189,9 @@ TEST_F(PaymentZoneTest, PaymentsDrainTheCashInTicksAndNeverTakeMoreThanThePrice)
     if (!c.bought) {
       EXPECT_EQ(built.zone->cost, c.costLeft);
       EXPECT_FALSE(built.zone->isPaying()) << "the payment pauses";
-      if (!c.charges.empty()) EXPECT_EQ(built.label->text, std::to_string(c.costLeft));
+      if (!c.charges.empty()) {
+        EXPECT_EQ(built.label->text, std::to_string(c.costLeft));
+      }
     }
     WalkOff();
   }
