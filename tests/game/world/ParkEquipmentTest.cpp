@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
-#include "game/GameFixture.hpp"
+#include "app/ShippedScenePlay.hpp"
 #include "player/Player.hpp"
 #include "player/PlayerComponents.hpp"
 #include "player/PlayerMovementManager.hpp"
@@ -30,18 +30,11 @@ namespace {
 
 /// The shipped polar park (the one with every equipment area) from a fresh data folder, in play,
 /// with the keeper walked by the keys.
-class Park : public testing_support::GameTest {
+class Park : public testing_support::ShippedScenePlay {
 protected:
   void SetUp() override {
-    GameTest::SetUp();
-    sceneRoot = engine::SceneManager::root();
-    resourceRoot = engine::Resources::root();
-    engine::SceneManager::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Scenes");
-    engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
-    engine::Screen::SetSize(1248, 2688);
+    ShippedScenePlay::SetUp();
     menagerie::RegisterPlayerComponents();
-    menagerie::RegisterUiGameComponents();
-    menagerie::RegisterWorldComponents();
     // A save that stands in the polar park, so the scene switcher keeps it open.
     engine::PreferenceStore::Current().SetInt("MAP_ACTUAL1", 2);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Polar")) << (errors.empty() ? "" : errors.front());
@@ -49,11 +42,6 @@ protected:
     keeper = KLBehaviour::PLAYER.As<Player>();
     ASSERT_NE(keeper, nullptr);
     KLBehaviour::GAME.As<Game>()->SetState(Game::States::Playing);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    engine::SceneManager::SetRoot(sceneRoot);
-    engine::Resources::SetRoot(resourceRoot);
   }
 
   static engine::Transform& Object(const char* path) {
@@ -78,8 +66,6 @@ protected:
     return keeper->GetComponentInChildren<engine::MeshRenderer>()->IsGroupVisible(group);
   }
 
-  Player* keeper = nullptr;
-  std::filesystem::path sceneRoot, resourceRoot;
 };
 
 struct AreaCase {
