@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animals/AnimalAI.hpp"
+#include "animals/CatchArea.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -26,7 +27,38 @@ protected:
     Application::Advance(0.2f);
     return zone;
   }
+
+  /// A wild area: a box trigger `depth` long along z, 10 wide, centred at (0, 0, z).
+  static void WildArea(const char* name, float z, float depth) {
+    auto& area = engine::GameObject::Create(name);
+    area.transform().SetPosition({0.0f, 0.0f, z});
+    auto& box = area.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {10.0f, 2.0f, depth};
+    area.AddComponent<menagerie::CatchArea>();
+  }
+
+  /// Walks the keeper along z to `z`, a few centimetres a step, as the joystick would.
+  void WalkTo(float z) {
+    glm::vec3 at = Position();
+    while (std::abs(at.z - z) > 1e-3f) {
+      at.z += std::clamp(z - at.z, -0.1f, 0.1f);
+      keeper->transform().SetPosition(at);
+      Step();
+    }
+    Step(2);
+  }
 };
+
+/// Two wild areas along the keeper's path, the second starting `seam` after the first ends
+/// (negative: they overlap), walked from the one at `from` into the one at `to`.
+struct AdjacentAreas {
+  const char* name;
+  float seam;
+  float from, to;
+};
+
+class CatchAreaWalk : public CatchTest, public testing::WithParamInterface<AdjacentAreas> {};
 
 }  // namespace
 
@@ -202,3 +234,30 @@ TEST_F(CatchTest, SavedUpgradesReachTheCatchZone) {
   EXPECT_FLOAT_EQ(zone.catchSpeed, 1.25f);
   EXPECT_FLOAT_EQ(sphere->radius, 4.5f);
 }
+
+TEST_P(CatchAreaWalk, TheZoneStaysOnFromOneWildAreaIntoTheNext) {
+  const AdjacentAreas walk = GetParam();
+  // The areas are made in both orders, so whichever of the enter and the exit comes first
+  // is played.
+  WildArea("North", 5.0f + walk.seam / 2.0f, 10.0f);
+  WildArea("South", -5.0f - walk.seam / 2.0f, 10.0f);
+  PlayWithCatchZone();
+  keeper->transform().SetPosition({0.0f, 0.0f, walk.from});
+  Step(2);
+  ASSERT_TRUE(sphere->enabled()) << "on in the first area";
+
+  WalkTo(walk.to);
+  EXPECT_TRUE(sphere->enabled()) << "still on in the second area";
+  EXPECT_TRUE(keeper->isInCatchZone);
+
+  WalkTo(walk.to > 0.0f ? 14.0f : -14.0f);
+  EXPECT_FALSE(sphere->enabled()) << "off on open ground";
+  EXPECT_FALSE(keeper->isInCatchZone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keeper, CatchAreaWalk,
+                         testing::Values(AdjacentAreas{"TouchingNorthward", 0.0f, -5.0f, 5.0f},
+                                         AdjacentAreas{"TouchingSouthward", 0.0f, 5.0f, -5.0f},
+                                         AdjacentAreas{"OverlappingNorthward", -2.0f, -5.0f, 5.0f},
+                                         AdjacentAreas{"OverlappingSouthward", -2.0f, 5.0f, -5.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
