@@ -99,7 +99,17 @@ void CatcherBehaviour::ShowCount() const {
   if (BagDisplay* hud = HudAs<BagDisplay>(game())) hud->UpdateCapacityBag(count(), maximumCapacity);
 }
 
-void CatcherBehaviour::OnTriggerEnter(engine::Collider& other) {
+bool CatcherBehaviour::isOn() const { return zone_ && zone_->enabled(); }
+
+void CatcherBehaviour::OnTriggerEnter(engine::Collider& other) { Take(other); }
+
+// The enter of an animal that found the bag full has come and gone: it is taken here once a
+// slot frees (an animal counting down walked off, the bag grew) while it still stands inside.
+void CatcherBehaviour::OnTriggerStay(engine::Collider& other) {
+  if (!CheckIsFull()) Take(other);
+}
+
+void CatcherBehaviour::Take(engine::Collider& other) {
   if (!other.CompareTag("Animal")) return;
   AnimalAI* animal = other.GetComponent<AnimalAI>();
   if (!animal || Contains(*animal) || animal->isCatch || CheckIsFull()) return;

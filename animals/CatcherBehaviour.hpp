@@ -20,7 +20,9 @@ class AnimalAI;
 /// down and animals shown as locked hold a slot while they stay inside.
 ///
 /// The zone is on (trigger enabled, marker at the radius) or off (trigger disabled, marker at
-/// zero); it starts off. A full zone is not switched on again until its bag shrinks.
+/// zero); it starts off. A full zone is not switched on again until its bag shrinks. An animal
+/// standing in the zone while the bag is full is taken as soon as a slot frees, without having
+/// to walk out and back in.
 class CatcherBehaviour : public KLBehaviour, public CatchZoneTuning, public CarriedCatchZone {
 public:
   /// The visible ring on the ground, made with radius 1 at scale 1.
@@ -56,12 +58,19 @@ public:
   void Awake() override;
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+
+  /// Whether the trigger is enabled.
+  bool isOn() const;
 
 protected:
   std::vector<engine::Ref<AnimalAI>> _animalsAI;
 
 private:
+  /// Takes the animal of `other` into the bag and starts its catch, unless it is no free wild
+  /// animal or the bag is full.
+  void Take(engine::Collider& other);
   void ScaleMarker(float scale, engine::EaseType ease);
   engine::Ref<engine::SphereCollider> zone_;
   engine::Tween markerScale_;

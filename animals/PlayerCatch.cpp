@@ -1,5 +1,8 @@
 #include "animals/PlayerCatch.hpp"
 
+#include "animals/CatchArea.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "player/Player.hpp"
 
 namespace menagerie {
@@ -12,6 +15,15 @@ void PlayerCatch::ActiveCatchZone() {
 void PlayerCatch::UnActiveCatchZone() {
   CatcherBehaviour::UnActiveCatchZone();
   if (Player* keeper = player()) keeper->isInCatchZone = false;
+}
+
+void PlayerCatch::ApplyUpgrades(const CatcherUpgrades& upgrades) {
+  CatcherBehaviour::ApplyUpgrades(upgrades);
+  if (isOn() || CheckIsFull()) return;
+  const Player* keeper = player();
+  // The keeper's body: disabled aboard the jeep, where the keeper's own zone stays off.
+  const auto* body = keeper ? keeper->GetComponentInChildren<engine::CapsuleCollider>(true) : nullptr;
+  if (body && CatchArea::HoldsKeeper(*body)) ActiveCatchZone();
 }
 
 }  // namespace menagerie

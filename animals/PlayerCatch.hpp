@@ -4,7 +4,9 @@
 namespace menagerie {
 
 /// The keeper's catch zone: switching it on or off also sets the keeper's isInCatchZone, which
-/// the catch-radius upgrade reads to know whether to refresh the marker.
+/// the catch-radius upgrade reads to know whether to refresh the marker. A bag that grows (an
+/// upgrade, a catch boost) while the keeper stands in a wild area switches a zone that was off
+/// for being full back on.
 class PlayerCatch final : public CatcherBehaviour {
 public:
   static void Fields(engine::FieldList& f) { CatcherBehaviour::Fields(f); }
@@ -12,6 +14,7 @@ public:
 
   void ActiveCatchZone() override;
   void UnActiveCatchZone() override;
+  void ApplyUpgrades(const CatcherUpgrades& upgrades) override;
 };
 
 }  // namespace menagerie

@@ -261,3 +261,43 @@ INSTANTIATE_TEST_SUITE_P(Keeper, CatchAreaWalk,
                                          AdjacentAreas{"OverlappingNorthward", -2.0f, -5.0f, 5.0f},
                                          AdjacentAreas{"OverlappingSouthward", -2.0f, 5.0f, -5.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+TEST_F(CatchTest, AnAnimalAlreadyInsideIsTakenOnceTheBagHasRoom) {
+  menagerie::PlayerCatch& zone = ZoneOn();
+  zone.catchSpeed = 100.0f;
+  keeper->SetLevel(1);
+  AnimalAI& bear = Spawn("Bear", {1.0f, 0.0f, 1.0f});
+  Spawn("Deer", {-1.0f, 0.0f, 1.0f});
+  Spawn("Deer", {0.0f, 0.0f, -1.0f});
+  AnimalAI& waiting = Spawn("Deer", {0.0f, 0.0f, 1.5f});
+  Step(2);
+  ASSERT_FALSE(zone.Contains(waiting)) << "a full bag leaves it";
+
+  MoveTo(bear, {10.0f, 0.0f, 10.0f});
+  Step(2);
+  EXPECT_TRUE(zone.Contains(waiting)) << "the slot the locked bear left is its";
+  EXPECT_TRUE(waiting.countdown().IsActive());
+}
+
+TEST_F(CatchTest, ABagGrowingInAWildAreaSwitchesTheFullZoneBackOnForTheAnimalsAround) {
+  WildArea("Wild", 0.0f, 20.0f);
+  data->SetMaxCapacity(1);
+  data->SetCatchSpeed(0.0f);
+  menagerie::PlayerCatch& zone = PlayWithCatchZone();
+  Spawn("Deer", {1.0f, 0.0f, 1.0f});
+  AnimalAI& second = Spawn("Deer", {-1.0f, 0.0f, 1.0f});
+  Application::Advance(0.5f);
+  ASSERT_TRUE(zone.CheckIsFull());
+  ASSERT_FALSE(sphere->enabled()) << "the catch that filled the bag switched it off";
+  ASSERT_FALSE(zone.Contains(second));
+
+  keeper->SetBoost(menagerie::KeeperBoost{1.0f, 1.0f, 3});  // a catch boost triples the bag
+  Application::Advance(0.5f);
+  EXPECT_TRUE(sphere->enabled());
+  EXPECT_TRUE(zone.Contains(second));
+
+  keeper->transform().SetPosition({0.0f, 0.0f, 30.0f});
+  Step(2);
+  keeper->SetBoost(menagerie::KeeperBoost{1.0f, 1.0f, 6});
+  Step(2);
+  EXPECT_FALSE(sphere->enabled()) << "out of the wild areas a bigger bag stays off";
+}
