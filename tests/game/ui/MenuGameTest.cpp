@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/UiGameFixture.hpp"
 #include "core/DataManager.hpp"
@@ -222,8 +223,27 @@ INSTANTIATE_TEST_SUITE_P(Bags, CapacityText,
                          ::testing::Values(CapacityCase{"PartlyFull", 2, 3, "2/3", false},
                                            CapacityCase{"Full", 3, 3, "3/3", true},
                                            CapacityCase{"EmptyJeep", 0, 15, "0/15", false},
-                                           CapacityCase{"Large", 12, 100, "12/100", false}),
+                                           CapacityCase{"Large", 12, 100, "12/100", false},
+                                           CapacityCase{"JeepLoadOverAKeepersBag", 14, 3, "3/3 +11", true},
+                                           CapacityCase{"OneOver", 6, 5, "5/5 +1", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hud, ALongCountShrinksToStayInsideThePanelAndAShortOneGetsTheAuthoredSizeBack) {
+  const float authored = hud->tCapacity->fontSize;
+  hud->EnableStatusCapacity(46, 11);  // written while the panel was hidden, never laid out
+  Frame();
+  Frame();
+  const float room = hud->tCapacity->GetComponent<engine::RectTransform>()->rect().z;
+  ASSERT_GT(room, 0.0f);
+  ASSERT_EQ(hud->tCapacity->text, "11/11 +35");
+  EXPECT_LT(hud->tCapacity->fontSize, authored);
+  EXPECT_LE(hud->tCapacity->PreferredSize().x, room) << "inside the panel";
+  hud->UpdateCapacityBag(12, 11);
+  EXPECT_EQ(hud->tCapacity->text, "11/11 +1");
+  EXPECT_LE(hud->tCapacity->PreferredSize().x, room);
+  hud->UpdateCapacityBag(2, 11);
+  EXPECT_FLOAT_EQ(hud->tCapacity->fontSize, authored);
+}
 
 TEST_F(Hud, CapacityPanelFollowsTheBagUntilItEmpties) {
   EXPECT_FALSE(hud->statusCapacity->activeSelf()) << "authored hidden until a catch zone is active";
