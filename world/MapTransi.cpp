@@ -50,6 +50,9 @@ void MapTransi::Start() {
   if (engine::Transform* stand = StandPoint(iterationMap); stand && playerTransi)
     playerTransi->transform().SetPosition(stand->position());
   if (tTitle && plotTab[iterationMap]) tTitle->SetText(plotTab[iterationMap]->name());
+  // The figure may open the hub on a locked plot (go was pressed there last time): the lock
+  // shows from the first frame, not only after a switch.
+  if (gLock) gLock->SetActive(IsSelectedLocked());
 }
 
 engine::Transform* MapTransi::StandPoint(int plot) const {

@@ -20,7 +20,7 @@ public:
   /// The plots; each has a direct child "_positionPlayer" where the figure stands.
   std::vector<engine::Ref<engine::GameObject>> plotTab;
   engine::Ref<engine::Text> tTitle;
-  /// Shown while the selected plot is locked.
+  /// Shown while the selected plot is locked, from the hub's first frame on.
   engine::Ref<engine::GameObject> gLock;
   int iterationMap = 0;
   /// The plots of the A/B sample, in child order, and the group of the default ones.

@@ -43,7 +43,7 @@ protected:
     game = &engine::GameObject::Create("Game").AddComponent<menagerie::Game>();
   }
 
-  MapTransi& OpenHub(int keeperLevel, int storedPlot, const char* sample = "Control") {
+  MapTransi& OpenHub(int keeperLevel, int storedPlot, const char* sample = "Control", bool lockAuthoredShown = true) {
     publisher->abTestingManager().SetSample(sample);
     data->SetPlayerLevel(keeperLevel);
     data->SetSaveTransiMap(storedPlot);
@@ -54,6 +54,7 @@ protected:
     hub.playerTransi = figure.AddComponent<menagerie::PlayerTransi>();
     hub.tTitle = engine::GameObject::Create("Title").AddComponent<engine::Text>();
     hub.gLock = engine::GameObject::Create("Lock");
+    hub.gLock->SetActive(lockAuthoredShown);
     auto& plots = engine::GameObject::Create("Plots");
     const char* titles[] = {"Meadow", "Snowfields", "Savanna"};
     for (int i = 0; i < 3; ++i) {
@@ -109,6 +110,19 @@ TEST_F(HubTest, TheHubOpensOnTheStoredPlotOrOnPlotZeroWhenItNoLongerExists) {
     EXPECT_FLOAT_EQ(FigureX(hub), 4.0f * static_cast<float>(expected)) << "placed at once";
     EXPECT_EQ(hub.tTitle->text, hub.plotTab[expected]->name());
     engine::DestroyImmediate(hub.gameObject());
+  }
+}
+
+TEST_F(HubTest, TheHubOpensWithTheLockOfTheStoredPlotWhateverItsAuthoredState) {
+  struct Case {
+    int level, stored;
+    bool locked;
+  };
+  for (const Case c : {Case{5, 1, true}, Case{5, 0, false}, Case{6, 1, false}, Case{11, 2, true}}) {
+    MapTransi& hub = OpenHub(c.level, c.stored, "Control", !c.locked);
+    EXPECT_EQ(hub.gLock->activeSelf(), c.locked) << "plot " << c.stored << " at level " << c.level;
+    engine::DestroyImmediate(hub.gameObject());
+    engine::DestroyImmediate(*hub.gLock);
   }
 }
 
