@@ -198,6 +198,7 @@ bool MenuGame::FitCapacity() {
   const auto* box = tCapacity->GetComponent<engine::RectTransform>();
   const float room = box ? box->rect().z - 2.0f * tCapacity->effectSize : 0.0f;
   if (room <= 0.0f) return false;
+  if (_capacityFontSize <= 0.0f) _capacityFontSize = tCapacity->fontSize;  // a label given after Awake
   const float width = tCapacity->font().Measure(tCapacity->text, _capacityFontSize).x;
   tCapacity->fontSize = width > room ? _capacityFontSize * room / width : _capacityFontSize;
   return true;

@@ -121,8 +121,9 @@ TEST_F(HubTest, TheHubOpensWithTheLockOfTheStoredPlotWhateverItsAuthoredState) {
   for (const Case c : {Case{5, 1, true}, Case{5, 0, false}, Case{6, 1, false}, Case{11, 2, true}}) {
     MapTransi& hub = OpenHub(c.level, c.stored, "Control", !c.locked);
     EXPECT_EQ(hub.gLock->activeSelf(), c.locked) << "plot " << c.stored << " at level " << c.level;
+    engine::GameObject& lock = *hub.gLock;
     engine::DestroyImmediate(hub.gameObject());
-    engine::DestroyImmediate(*hub.gLock);
+    engine::DestroyImmediate(lock);
   }
 }
 
