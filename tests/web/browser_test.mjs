@@ -22,8 +22,11 @@ const browser = await puppeteer.launch({
 try {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  const consoleErrors = [];
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  const consoleErrors = [], atlasWarnings = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(m.text());
+    if (m.text().includes('atlas cache:')) atlasWarnings.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
 
   const probe = (name) => page.evaluate((n) => (window.Module && Module.calledRun
@@ -82,7 +85,7 @@ try {
   const reloadStarted = Date.now();
   await page.reload({ waitUntil: 'load' });
   check(await waitFor('home screen', () => shown('PlayButton'), 30), 'the home screen shows again after a reload');
-  console.log(`home screen after the reload, its atlases kept, after ${((Date.now() - reloadStarted) / 1000).toFixed(2)} s`);
+  console.log(`home screen after the reload after ${((Date.now() - reloadStarted) / 1000).toFixed(2)} s`);
   const reloaded = {};
   for (const key of keys) reloaded[key] = await pref(key);
   console.log(`saved ${JSON.stringify(saved)}, after the reload ${JSON.stringify(reloaded)}`);
@@ -92,6 +95,7 @@ try {
   check(launches(reloaded.KL_PLAYER_LAUNCH_COUNT) === launches(saved.KL_PLAYER_LAUNCH_COUNT) + 1 &&
         launches(saved.KL_PLAYER_LAUNCH_COUNT) >= 1, 'the second start counts on from the saved launch count');
 
+  check(atlasWarnings.length === 0, `the UI's atlases come drawn in the data package${atlasWarnings.length ? ': ' + atlasWarnings.join(' | ') : ''}`);
   check(consoleErrors.length === 0, `no console error${consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''}`);
 } finally {
   await browser.close();
