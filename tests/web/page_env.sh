@@ -36,10 +36,10 @@ serve_page() {
   local port_file=$work/port
   rm -f "$port_file"
   python3 - "$PWD/build/web" "$port_file" <<'PY' &
-import functools, http.server, sys
+import sys
 sys.path.insert(0, "web")
-from serve import Handler
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
+from serve import page_server
+server = page_server(sys.argv[1], "127.0.0.1", 0)
 open(sys.argv[2], "w").write(str(server.server_port))
 server.serve_forever()
 PY
