@@ -25,6 +25,7 @@ test: release asan
 bench: release
 	@cmake --build --preset release --target benches
 	@./tools/bench.sh build/release/bench
+	@./tests/web/start_bench.sh
 
 # Each fuzz target for FUZZ_SECONDS (default 40) seconds; clang is installed only for this.
 fuzz:

@@ -1,10 +1,11 @@
 // What the page (and the browser test driving it) may ask the running game, by name only: where
-// an object is and whether it is shown, and what the save holds under a key. The answers are
-// JSON, valid until the next call.
+// an object is, whether it is shown and what its label reads, and what the save holds under a
+// key. The answers are JSON, valid until the next call.
 #include "engine/prefs/PreferenceStore.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/ui/Text.hpp"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,22 @@ const char* Reply(const nlohmann::json& value) {
   return Answer().c_str();
 }
 
-// The first object called `name`, depth first in hierarchy order; active ones before inactive.
+// Whether `object` ends the path `name`: an object's name, or names of its parents before it
+// joined by '/' ("CashPanel/Amount"), so that one of many objects of the same name can be picked.
+bool EndsPath(GameObject& object, std::string_view name) {
+  const Transform* t = &object.transform();
+  for (;;) {
+    const std::size_t slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (!t || t->gameObject().name() != last) return false;
+    if (slash == std::string_view::npos) return true;
+    name = name.substr(0, slash);
+    t = t->parent();
+  }
+}
+
+// The first object ending the path `name`, depth first in hierarchy order; active ones before
+// inactive.
 GameObject* FindAnywhere(std::string_view name, bool activeOnly) {
   std::vector<Scene*> scenes = Scene::Loaded();
   scenes.push_back(&Scene::Persistent());
@@ -36,7 +52,7 @@ GameObject* FindAnywhere(std::string_view name, bool activeOnly) {
       Transform* t = open.back();
       open.pop_back();
       GameObject& object = t->gameObject();
-      if (object.name() == name && (!activeOnly || object.activeInHierarchy())) return &object;
+      if (EndsPath(object, name) && (!activeOnly || object.activeInHierarchy())) return &object;
       for (std::size_t i = t->childCount(); i-- > 0;) open.push_back(&t->GetChild(i));
     }
   }
@@ -53,7 +69,9 @@ EMSCRIPTEN_KEEPALIVE const char* engine_probe_object(const char* name) {
   if (!object) object = engine::FindAnywhere(name, false);
   if (!object) return engine::Reply({{"found", false}});
   const glm::vec3 p = object->transform().position();
-  return engine::Reply({{"found", true}, {"active", object->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}});
+  nlohmann::json answer{{"found", true}, {"active", object->activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+  if (const auto* label = object->GetComponent<engine::Text>()) answer["text"] = label->text;
+  return engine::Reply(answer);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* engine_probe_pref(const char* key) {

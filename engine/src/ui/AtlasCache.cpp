@@ -74,6 +74,8 @@ struct DirectoryChoice {
   std::mutex mutex;
   bool overridden = false;
   std::optional<std::filesystem::path> directory;
+  bool shippedOverridden = false;
+  std::optional<std::filesystem::path> shipped;
 };
 
 DirectoryChoice& Choice() {
@@ -188,11 +190,25 @@ void AtlasCache::SetDirectory(std::optional<std::filesystem::path> directory) {
   choice.directory = std::move(directory);
 }
 
+std::optional<std::filesystem::path> AtlasCache::ShippedDirectory() {
+  DirectoryChoice& choice = Choice();
+  std::lock_guard lock(choice.mutex);
+  return choice.shippedOverridden ? choice.shipped : ShippedAtlasFolder();
+}
+
+void AtlasCache::SetShippedDirectory(std::optional<std::filesystem::path> directory) {
+  DirectoryChoice& choice = Choice();
+  std::lock_guard lock(choice.mutex);
+  choice.shippedOverridden = true;
+  choice.shipped = std::move(directory);
+}
+
 void AtlasCache::ResetDirectory() {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  choice.overridden = false;
+  choice.overridden = choice.shippedOverridden = false;
   choice.directory.reset();
+  choice.shipped.reset();
 }
 
 std::vector<std::uint8_t> AtlasCache::Obtain(std::string_view name, std::uint64_t key, int width, int height,
@@ -209,10 +225,21 @@ std::vector<std::uint8_t> AtlasCache::Obtain(std::string_view name, std::uint64_
   wanted.height = static_cast<std::uint32_t>(height);
   wanted.channels = static_cast<std::uint32_t>(channels);
   wanted.key = AtlasKey().Add(key).Add(ProgramBuild()).value();
+  const std::string fileName = std::string(name) + ".atlas";
+  if (const auto shipped = ShippedDirectory()) {
+    const std::filesystem::path file = *shipped / fileName;
+    std::string problem = "missing";
+    if (auto pixels = ReadAtlas(file, wanted, problem)) {
+      if (source) *source = Source::Shipped;
+      return std::move(*pixels);
+    }
+    Debug::LogWarning("atlas cache: the shipped '{}' is {}; the atlas is drawn at start instead", file.string(),
+                      problem);
+  }
   const auto folder = Directory();
   std::filesystem::path file;
   if (folder) {
-    file = *folder / (std::string(name) + ".atlas");
+    file = *folder / fileName;
     std::string problem;
     if (auto pixels = ReadAtlas(file, wanted, problem)) {
       if (source) *source = Source::Read;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -8,5 +10,8 @@ namespace engine {
 /// differently (a changed icon rasteriser, a newer font library), so each build reads only the
 /// atlases it wrote itself. Empty where the program carries none (the browser's).
 std::span<const std::uint8_t> ProgramBuildId();
+
+/// Where atlases drawn with the program's build ship with it, if they do (see AtlasCache).
+std::optional<std::filesystem::path> ShippedAtlasFolder();
 
 }  // namespace engine

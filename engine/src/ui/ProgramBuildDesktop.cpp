@@ -38,4 +38,7 @@ std::span<const std::uint8_t> ProgramBuildId() {
   return id;
 }
 
+// The desktop draws its atlases into the user's cache at the first start.
+std::optional<std::filesystem::path> ShippedAtlasFolder() { return std::nullopt; }
+
 }  // namespace engine

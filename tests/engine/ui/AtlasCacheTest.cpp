@@ -29,7 +29,10 @@ constexpr std::uint64_t kKey = 0xA71A5;
 class AtlasCacheTest : public ::testing::Test {
 protected:
   void SetUp() override { AtlasCache::SetDirectory(dir_.Path()); }
-  void TearDown() override { AtlasCache::SetDirectory(std::nullopt); }
+  void TearDown() override {
+    AtlasCache::SetDirectory(std::nullopt);
+    AtlasCache::SetShippedDirectory(std::nullopt);
+  }
 
   // A build that leaves a pattern its caller can recognise, counting how often it ran.
   std::vector<std::uint8_t> Obtain(Source& source, std::uint64_t key = kKey, int width = kWidth,
@@ -160,6 +163,69 @@ TEST_F(AtlasCacheTest, SwitchedOffItBuildsEveryTimeAndWritesNothing) {
   EXPECT_EQ(source, Source::Built);
   EXPECT_EQ(builds, 2);
   EXPECT_TRUE(fs::is_empty(dir_.Path()));
+}
+
+// The browser's atlases ship in its data package, drawn by its own build: one there is used as
+// it stands; one that is not this build's drawing is the build's fault, said in a warning, and
+// the start draws the atlas into the user's cache as if nothing had shipped.
+TEST_F(AtlasCacheTest, AShippedAtlasIsUsedAsItStandsAndOnlyThen) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* warning;  // what the warning says is wrong; null: the shipped atlas is used
+  };
+  const auto rewrite = [](const fs::path& file, const std::function<void(std::string&)>& change) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    change(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  const Case cases[] = {
+      {"drawn by this build", [](const fs::path&) {}, nullptr},
+      {"missing", [](const fs::path& file) { fs::remove(file); }, "missing"},
+      {"of other sources", [&](const fs::path& file) { rewrite(file, [](std::string& b) { b[24] ^= 1; }); }, "stale"},
+      {"damaged", [&](const fs::path& file) { rewrite(file, [](std::string& b) { b[b.size() - 3] ^= 1; }); },
+       "damaged"},
+  };
+  const auto good = Pattern(std::size_t{kWidth} * kHeight * kChannels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir shipped{"menagerie-atlas-shipped"}, cache{"menagerie-atlas-cache"};
+    Source source{};
+    AtlasCache::SetDirectory(shipped.Path());  // the build draws what ships
+    Obtain(source);
+    const fs::path shippedFile = shipped.Path() / "test.atlas";
+    c.spoil(shippedFile);
+    std::error_code missing;
+    const auto shippedTime = fs::last_write_time(shippedFile, missing);
+
+    AtlasCache::SetDirectory(cache.Path());
+    AtlasCache::SetShippedDirectory(shipped.Path());
+    std::vector<std::string> warnings;
+    const int token = engine::Debug::AddListener([&warnings](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    builds = 0;
+    EXPECT_EQ(Obtain(source), good);
+    engine::Debug::RemoveListener(token);
+    std::error_code after;
+    EXPECT_EQ(fs::last_write_time(shippedFile, after), shippedTime) << "the shipped folder was written";
+    if (!c.warning) {
+      EXPECT_EQ(source, Source::Shipped);
+      EXPECT_EQ(builds, 0);
+      EXPECT_TRUE(warnings.empty());
+      EXPECT_TRUE(fs::is_empty(cache.Path())) << "a shipped atlas needs no copy in the user's cache";
+      continue;
+    }
+    EXPECT_EQ(source, Source::Built);
+    EXPECT_EQ(builds, 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(shippedFile.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    Obtain(source);
+    EXPECT_EQ(source, Source::Read) << "the atlas drawn instead was not stored in the user's cache";
+  }
 }
 
 TEST(AtlasCacheFolder, FollowsTheCacheHomeOfTheUser) {

@@ -101,3 +101,19 @@ TEST_F(FpsLabel, ShowsTheMeasuredFramesPerSecondAsAWholeNumber) {
   ASSERT_EQ(publisher.analyticsManager().GetFps(), 60.0f);
   EXPECT_EQ(label.text, "60");
 }
+
+// Every map scene's HUD carries the label, shown during play and counting from the first second.
+TEST_F(FpsLabel, TheHudShowsItWhilePlaying) {
+  PublisherWithoutAds();
+  const engine::GameObject* hud = engine::Resources::Load("UI/MenuGame");
+  ASSERT_NE(hud, nullptr);
+  engine::GameObject& screen = engine::Instantiate(*hud);
+  const std::vector<DisplayFPSCount*> counters = screen.GetComponentsInChildren<DisplayFPSCount>();
+  ASSERT_EQ(counters.size(), 1u);
+  const auto* label = counters[0]->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  engine::Application::Advance(1.5f, 1.0f / 30.0f);
+  EXPECT_TRUE(label->gameObject().activeInHierarchy());
+  EXPECT_EQ(label->text, "30");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
