@@ -12,6 +12,7 @@
 #include "engine/time/Time.hpp"
 #include "nav/AgentSteering.hpp"
 #include "nav/NavMeshTiles.hpp"
+#include "core/Finite.hpp"
 
 namespace engine {
 namespace {
@@ -46,8 +47,6 @@ constexpr float kRestDrift = 1e-3f;
 constexpr float kWakeLookAhead = 0.5f;
 // Below this many agents the crowd is stepped on the calling thread alone.
 constexpr std::size_t kAgentsForWorkers = 128;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // NaN equals NaN here, so a bad field is reported once rather than every step.
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }

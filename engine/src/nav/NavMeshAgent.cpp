@@ -5,11 +5,10 @@
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "nav/NavigationModule.hpp"
+#include "core/Finite.hpp"
 
 namespace engine {
 namespace {
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "core/Finite.hpp"
 
 namespace engine {
 
@@ -49,12 +50,6 @@ OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
     circle.m_radius = shape.radius;
   }
 }
-
-namespace {
-
-bool Finite(float v) { return std::isfinite(v); }
-
-}  // namespace
 
 bool ColliderGeometry::Compute(const Collider& collider, PlanarShape& out, std::string& problem) {
   const Transform& t = collider.transform();

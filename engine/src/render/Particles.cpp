@@ -13,11 +13,10 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "render/ParticleMeshes.hpp"
+#include "core/Angles.hpp"
 
 namespace engine {
 namespace {
-
-constexpr float kTau = 6.28318530718f;
 
 // A direction within `spreadDegrees` of +Y, spread evenly over that part of the sphere.
 glm::vec3 InCone(float spreadDegrees) {

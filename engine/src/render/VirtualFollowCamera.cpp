@@ -7,11 +7,11 @@
 #include "engine/render/RenderModule.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "core/Angles.hpp"
 
 namespace engine {
 namespace {
 
-constexpr float kTau = 6.28318530718f;
 // Damping times are how long a gap takes to shrink to 1% of itself: ln(100).
 constexpr float kLogResidual = 4.60517019f;
 // Three waves per channel, at unrelated rates, sum to a shake that never repeats visibly.

@@ -9,8 +9,12 @@
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "support/EngineFixture.hpp"
+#include "engine/time/Time.hpp"
 
 namespace testing_support {
+
+/// The physics step the agents move by.
+inline constexpr float kStep = engine::Time::fixedDeltaTime;
 
 /// Builds navigation scenes in code: a square park of ground, box obstacles and agents.
 class NavTest : public EngineTest {
