@@ -5,6 +5,7 @@
 #include <limits>
 #include <cstdio>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
@@ -12,7 +13,6 @@
 #include "engine/time/Time.hpp"
 #include "nav/AgentSteering.hpp"
 #include "nav/NavMeshTiles.hpp"
-#include "core/Finite.hpp"
 
 namespace engine {
 namespace {

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "core/Finite.hpp"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "nav/NavigationModule.hpp"
-#include "core/Finite.hpp"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "nav/NavigationModule.hpp"
-#include "core/Finite.hpp"
 
 namespace engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "core/Finite.hpp"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Debug.hpp"
-#include "core/Finite.hpp"
 #include "core/Angles.hpp"
+#include "core/Finite.hpp"
+#include "engine/core/Debug.hpp"
 
 namespace engine {
 namespace {

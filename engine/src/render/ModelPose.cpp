@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/Angles.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/render/ModelLibrary.hpp"
-#include "core/Angles.hpp"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/render/MeshBuilder.hpp"
 #include "core/Angles.hpp"
+#include "engine/render/MeshBuilder.hpp"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angles.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/ModelLibrary.hpp"
@@ -13,7 +14,6 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 #include "render/ParticleMeshes.hpp"
-#include "core/Angles.hpp"
 
 namespace engine {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/Angles.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
-#include "core/Angles.hpp"
 
 namespace engine {
 namespace {

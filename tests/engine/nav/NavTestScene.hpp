@@ -8,8 +8,8 @@
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "support/EngineFixture.hpp"
 #include "engine/time/Time.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace testing_support {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+
 #include "core/Angles.hpp"
 
 namespace engine::models {
