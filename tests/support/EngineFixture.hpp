@@ -9,6 +9,9 @@
 
 namespace testing_support {
 
+/// One frame of the game, as the engine tests step it.
+inline constexpr float kFrame = 1.0f / 60.0f;
+
 /// Every engine test starts from and leaves behind a fresh engine, and can read what was logged.
 class EngineTest : public ::testing::Test {
 protected:

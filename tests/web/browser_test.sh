@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The browser build played in headless Chromium (tests/web/browser_test.mjs), its frame checked
 # like the windowed smoke test's. Exits 77 (reported by CTest as skipped), saying why, where
-# emscripten, Chromium or node is missing, or where there is no browser build to test: building
-# it takes minutes, so the test builds it only when it is already there (it is brought up to
-# date) or when MENAGERIE_WEB_TEST=1.
+# emscripten, Chromium or node is missing, or where there is no browser build to test. `make test`
+# builds it first; run by hand, the test brings it up to date only when it is already there or
+# when MENAGERIE_WEB_TEST=1, since building it from nothing takes minutes.
 set -euo pipefail
 root=$1 checker=$2 work=$3
 skip() { echo "web browser test SKIPPED: $*"; exit 77; }

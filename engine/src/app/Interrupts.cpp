@@ -12,7 +12,7 @@ volatile std::sig_atomic_t lastSignal = 0;
 int depth = 0;
 std::array<struct sigaction, kSignals.size()> previous{};
 
-void Note(int signal) { lastSignal = signal; }
+void NoteSignal(int signal) { lastSignal = signal; }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ InterruptScope::InterruptScope() {
   if (depth++ > 0) return;
   lastSignal = 0;
   struct sigaction action{};
-  action.sa_handler = Note;
+  action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking call the signal cuts short returns, so the loop sees it sooner.
   action.sa_flags = 0;

@@ -17,7 +17,7 @@ struct LogState {
   LogLevel echoLevel = LogLevel::Info;
 };
 
-LogState& State() {
+LogState& LogStore() {
   static LogState state;
   return state;
 }
@@ -37,22 +37,22 @@ void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, mess
 void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
 
 int Debug::AddListener(Listener listener) {
-  auto& s = State();
+  auto& s = LogStore();
   std::lock_guard lock(s.mutex);
   s.listeners.emplace_back(s.nextToken, std::move(listener));
   return s.nextToken++;
 }
 
 void Debug::RemoveListener(int token) {
-  std::lock_guard lock(State().mutex);
-  auto& l = State().listeners;
+  std::lock_guard lock(LogStore().mutex);
+  auto& l = LogStore().listeners;
   std::erase_if(l, [token](const auto& entry) { return entry.first == token; });
 }
 
-void Debug::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
+void Debug::SetEchoLevel(LogLevel level) { LogStore().echoLevel = level; }
 
 void Debug::Write(LogLevel level, std::string_view message) {
-  auto& s = State();
+  auto& s = LogStore();
   std::lock_guard lock(s.mutex);
   if (level >= s.echoLevel) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());

@@ -12,7 +12,7 @@ struct ModuleState {
   std::vector<EngineModule*> sorted;
 };
 
-ModuleState& State() {
+ModuleState& ModuleRegistry() {
   static ModuleState state;
   return state;
 }
@@ -30,17 +30,17 @@ ScreenState& ScreenSize() {
 }  // namespace
 
 void Modules::Add(std::unique_ptr<EngineModule> module) {
-  auto& s = State();
+  auto& s = ModuleRegistry();
   s.sorted.push_back(module.get());
   s.owned.push_back(std::move(module));
   std::stable_sort(s.sorted.begin(), s.sorted.end(),
                    [](EngineModule* a, EngineModule* b) { return a->order() < b->order(); });
 }
 
-const std::vector<EngineModule*>& Modules::All() { return State().sorted; }
+const std::vector<EngineModule*>& Modules::All() { return ModuleRegistry().sorted; }
 
 void Modules::RemoveAll() {
-  auto& s = State();
+  auto& s = ModuleRegistry();
   const auto modules = s.sorted;
   for (EngineModule* m : modules) m->Shutdown();
   s.sorted.clear();

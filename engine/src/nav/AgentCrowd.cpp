@@ -5,6 +5,7 @@
 #include <limits>
 #include <cstdio>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
@@ -46,8 +47,6 @@ constexpr float kRestDrift = 1e-3f;
 constexpr float kWakeLookAhead = 0.5f;
 // Below this many agents the crowd is stepped on the calling thread alone.
 constexpr std::size_t kAgentsForWorkers = 128;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // NaN equals NaN here, so a bad field is reported once rather than every step.
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }

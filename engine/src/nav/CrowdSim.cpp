@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathResult = 256;
-constexpr int kQueryNodes = 512;
+constexpr int kCrowdQueryNodes = 512;
 constexpr int kPathQueueNodes = 4096;
 constexpr int kPathQueueIterations = 100;
 // Agents handed to the path queue per step.
@@ -114,7 +114,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   for (Scratch& s : scratch_) {
     s.query = dtAllocNavMeshQuery();
     s.sampler = std::make_unique<VelocitySampler>();
-    if (!s.query || dtStatusFailed(s.query->init(nav, kQueryNodes))) return false;
+    if (!s.query || dtStatusFailed(s.query->init(nav, kCrowdQueryNodes))) return false;
   }
   if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
   agents_ = std::make_unique<dtCrowdAgent[]>(static_cast<std::size_t>(maxAgents));

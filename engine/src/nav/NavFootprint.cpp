@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMesh.hpp"
 #include "engine/nav/NavObstacle.hpp"
@@ -20,8 +21,6 @@ constexpr float kMinTriangleArea = 1e-6f;
 constexpr float kFootprintGrowth = NavMesh::kCellSize * 0.5f;
 constexpr int kCylinderSides = 12;
 constexpr float kMoveTolerance = 0.02f;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float Area2D(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
   return 0.5f * std::abs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));

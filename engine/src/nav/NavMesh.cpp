@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "nav/NavigationModule.hpp"
 
@@ -10,8 +11,6 @@ namespace {
 
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The module brought up to date, or null when nothing has used navigation yet.
 NavigationModule* Synced() {

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "nav/NavigationModule.hpp"
 
 namespace engine {
 namespace {
-
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 constexpr float kTileSize = kNavTileSize;
 constexpr float kFloorBelow = kNavFloorBelow;
 constexpr float kCeilingAbove = kNavCeilingAbove;
-constexpr int kQueryNodes = 2048;
+constexpr int kTileQueryNodes = 2048;
 // Detour packs tile, polygon and salt into 32-bit references; 22 bits go to tile and polygon.
 constexpr int kTileAndPolyBits = 22;
 constexpr int kMaxTileBits = 14;
@@ -72,7 +72,7 @@ bool NavMeshTiles::Build(const NavBuildInput& input) {
     Clear();
     return false;
   }
-  if (dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
+  if (dtStatusFailed(query_->init(mesh_, kTileQueryNodes))) {
     Debug::LogError("Navigation bake: Detour could not set up its navmesh query");
     Clear();
     return false;

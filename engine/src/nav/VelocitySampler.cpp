@@ -4,10 +4,11 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/Angles.hpp"
+
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 // Closer than this to a wall the agent touches it: only velocities away from it are free.
 constexpr float kTouchDistance = 0.01f;
 // Below this squared relative speed two agents are taken not to close on each other.

@@ -14,7 +14,7 @@ namespace {
 // The parks are a few hundred metres across; a longer ray would only cost precision.
 constexpr float kLongestRay = 1000.0f;
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.z); }
+bool FinitePlanar(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.z); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(glm::vec3 center, float radius
                                                   QueryTriggers triggers) {
   std::vector<Ref<Collider>> out;
   const PhysicsModule* m = PhysicsModule::Find();
-  if (!m || !(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center)) return out;
+  if (!m || !(radius >= 0.0f) || !std::isfinite(radius) || !FinitePlanar(center)) return out;
   for (int slot : m->Queries().Circle({center.x, center.z}, radius, triggers))
     out.emplace_back(m->ColliderAt(slot));
   return out;
@@ -33,7 +33,7 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
   const PhysicsModule* m = PhysicsModule::Find();
   b2Vec2 along(direction.x, direction.z);
   const float length = std::min(maxDistance, kLongestRay);
-  if (!m || !Finite(origin) || !Finite(direction) || !(length > 0.0f) || along.Normalize() == 0.0f)
+  if (!m || !FinitePlanar(origin) || !FinitePlanar(direction) || !(length > 0.0f) || along.Normalize() == 0.0f)
     return false;
   b2Vec2 normal;
   float distance = 0.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
 
@@ -49,12 +50,6 @@ OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
     circle.m_radius = shape.radius;
   }
 }
-
-namespace {
-
-bool Finite(float v) { return std::isfinite(v); }
-
-}  // namespace
 
 bool ColliderGeometry::Compute(const Collider& collider, PlanarShape& out, std::string& problem) {
   const Transform& t = collider.transform();

@@ -7,20 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/Angles.hpp"
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-bool Finite(float v) { return std::isfinite(v); }
-bool Finite(glm::vec2 v) { return Finite(v.x) && Finite(v.y); }
-bool Finite(glm::vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(glm::vec4 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z) && Finite(v.w); }
-bool Finite(const glm::mat4& m) {
-  return Finite(m[0]) && Finite(m[1]) && Finite(m[2]) && Finite(m[3]);
-}
 bool Positive(float v) { return Finite(v) && v > 0.0f; }
 
 // Checks shared by every primitive; names the primitive so a bad model is easy to find.

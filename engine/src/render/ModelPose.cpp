@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/Angles.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/render/ModelLibrary.hpp"
 
@@ -12,7 +13,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr float kTau = 6.28318530718f;
 const glm::vec3 kSideAxis(1.0f, 0.0f, 0.0f);  // legs swing about X because models face +Z
 const glm::vec3 kUpAxis(0.0f, 1.0f, 0.0f);
 const glm::vec3 kFrontAxis(0.0f, 0.0f, 1.0f);

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "core/Angles.hpp"
 #include "engine/render/MeshBuilder.hpp"
 
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 const glm::vec4 kWhite(1.0f);
 const glm::vec4 kDetail(0.8f, 0.8f, 0.8f, 1.0f);
 const glm::vec4 kFeature(0.12f, 0.08f, 0.06f, 1.0f);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angles.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/ModelLibrary.hpp"
@@ -16,8 +17,6 @@
 
 namespace engine {
 namespace {
-
-constexpr float kTau = 6.28318530718f;
 
 // A direction within `spreadDegrees` of +Y, spread evenly over that part of the sphere.
 glm::vec3 InCone(float spreadDegrees) {

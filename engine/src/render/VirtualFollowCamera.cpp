@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Angles.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderModule.hpp"
@@ -11,7 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr float kTau = 6.28318530718f;
 // Damping times are how long a gap takes to shrink to 1% of itself: ln(100).
 constexpr float kLogResidual = 4.60517019f;
 // Three waves per channel, at unrelated rates, sum to a shake that never repeats visibly.

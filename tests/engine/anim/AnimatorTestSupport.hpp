@@ -5,7 +5,7 @@
 
 namespace anim_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 class AnimatorTest : public testing_support::EngineTest {
 protected:

@@ -7,13 +7,14 @@
 #include "DataTestSupport.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/time/Time.hpp"
+#include "support/EngineFixture.hpp"
 
 using namespace engine;
 using namespace data_test;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 /// Every hook of every recorder, as "Object:Hook", in call order.
 struct CallLog {

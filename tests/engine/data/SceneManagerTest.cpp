@@ -3,13 +3,14 @@
 #include "DataTestSupport.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/data/SceneFile.hpp"
+#include "support/EngineFixture.hpp"
 
 using namespace engine;
 using namespace data_test;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 class SceneManagerTest : public DataTest {
 protected:

@@ -14,7 +14,7 @@ using testing_support::NavTest;
 
 namespace {
 
-constexpr float kStep = Time::fixedDeltaTime;
+using testing_support::kStep;
 
 float Yaw(const Transform& t) { return glm::degrees(std::atan2(t.forward().x, t.forward().z)); }
 

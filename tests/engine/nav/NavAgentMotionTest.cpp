@@ -12,7 +12,7 @@ using testing_support::NavTest;
 
 namespace {
 
-constexpr float kStep = Time::fixedDeltaTime;
+using testing_support::kStep;
 
 struct FrameRate {
   const char* name;

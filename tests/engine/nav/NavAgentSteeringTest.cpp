@@ -13,7 +13,7 @@ using testing_support::NavTest;
 
 namespace {
 
-constexpr float kStep = Time::fixedDeltaTime;
+using testing_support::kStep;
 
 // Speeds of one agent walking 20 m, sampled at each fixed step by the distance left.
 struct Approach {

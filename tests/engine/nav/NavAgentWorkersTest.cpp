@@ -15,7 +15,7 @@ using testing_support::NavTest;
 
 namespace {
 
-constexpr float kStep = Time::fixedDeltaTime;
+using testing_support::kStep;
 constexpr int kVisitors = 300;
 
 // A kinematic trigger circling the middle of the park, writing down who comes and goes.

@@ -14,7 +14,7 @@ using testing_support::NavTest;
 
 namespace {
 
-constexpr float kStep = Time::fixedDeltaTime;
+using testing_support::kStep;
 
 struct Crossing {
   std::string name;

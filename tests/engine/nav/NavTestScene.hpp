@@ -8,9 +8,13 @@
 #include "engine/nav/NavObstacle.hpp"
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/time/Time.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace testing_support {
+
+/// The physics step the agents move by.
+inline constexpr float kStep = engine::Time::fixedDeltaTime;
 
 /// Builds navigation scenes in code: a square park of ground, box obstacles and agents.
 class NavTest : public EngineTest {

@@ -20,12 +20,12 @@ public:
   }
 };
 
-struct Walk {
+struct WalkingBody {
   Rigidbody* body;
   StepWalker* walker;
 };
 
-Walk MakeWalker(bool interpolate) {
+WalkingBody MakeWalker(bool interpolate) {
   auto& object = GameObject::Create("Walker");
   object.SetActive(false);
   auto& body = object.AddComponent<Rigidbody>();
@@ -37,7 +37,7 @@ Walk MakeWalker(bool interpolate) {
 }
 
 /// The x drawn at the end of each of `frames` frames of `seconds`.
-std::vector<float> Drawn(const Walk& walk, int frames, float seconds) {
+std::vector<float> Drawn(const WalkingBody& walk, int frames, float seconds) {
   std::vector<float> xs;
   for (int i = 0; i < frames; ++i) {
     Application::Step(seconds);
@@ -56,8 +56,8 @@ int StillFrames(const std::vector<float>& xs) {
 
 TEST_F(PhysicsTest, AnInterpolatedBodyMovesOnEveryFrameAtAnyFrameRate) {
   for (float fps : {30.0f, 60.0f, 144.0f}) {
-    const Walk plain = MakeWalker(false);
-    const Walk smooth = MakeWalker(true);
+    const WalkingBody plain = MakeWalker(false);
+    const WalkingBody smooth = MakeWalker(true);
     smooth.body->transform().SetPosition({0.0f, 0.0f, 5.0f});
     Application::Step(1.0f / fps);
     const std::vector<float> plainX = Drawn(plain, static_cast<int>(fps), 1.0f / fps);
@@ -77,8 +77,8 @@ TEST_F(PhysicsTest, AnInterpolatedBodyMovesOnEveryFrameAtAnyFrameRate) {
 }
 
 TEST_F(PhysicsTest, DrawingBetweenStepsDoesNotSlowTheBodyDown) {
-  const Walk plain = MakeWalker(false);
-  const Walk smooth = MakeWalker(true);
+  const WalkingBody plain = MakeWalker(false);
+  const WalkingBody smooth = MakeWalker(true);
   smooth.body->transform().SetPosition({0.0f, 0.0f, 5.0f});
   Application::Advance(2.0f, 1.0f / 60.0f);
   // Both walked 100 fixed steps; the smooth one is drawn up to a step behind.
@@ -89,7 +89,7 @@ TEST_F(PhysicsTest, DrawingBetweenStepsDoesNotSlowTheBodyDown) {
 }
 
 TEST_F(PhysicsTest, AMoveByCodeBetweenFramesStandsAndTeleportsAnInterpolatedBody) {
-  const Walk smooth = MakeWalker(true);
+  const WalkingBody smooth = MakeWalker(true);
   Application::Advance(0.5f, 1.0f / 60.0f);
   smooth.walker->speed = 0.0f;
   smooth.body->transform().SetPosition({-20.0f, 0.0f, 3.0f});
@@ -101,7 +101,7 @@ TEST_F(PhysicsTest, AMoveByCodeBetweenFramesStandsAndTeleportsAnInterpolatedBody
 TEST_F(PhysicsTest, ARiderOnAnInterpolatedBodyKeepsItsSeat) {
   // A kinematic keeper parented to a driven jeep, both drawn between steps: placing one must not
   // shift the other, frame after frame.
-  const Walk jeep = MakeWalker(true);
+  const WalkingBody jeep = MakeWalker(true);
   auto& rider = GameObject::Create("Rider");
   rider.SetActive(false);
   auto& seat = rider.AddComponent<Rigidbody>();

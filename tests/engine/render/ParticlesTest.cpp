@@ -7,12 +7,13 @@
 #include "engine/core/Random.hpp"
 #include "engine/render/ModelLibrary.hpp"
 #include "engine/render/Particles.hpp"
+#include "support/EngineFixture.hpp"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 // An effect whose particles all live exactly half a second and fly straight.
 template <class Effect>

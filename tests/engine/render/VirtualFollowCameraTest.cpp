@@ -7,12 +7,13 @@
 #include "engine/core/Random.hpp"
 #include "engine/render/VirtualFollowCamera.hpp"
 #include "engine/time/Time.hpp"
+#include "support/EngineFixture.hpp"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 constexpr float kShakeMetres = 0.2f;
 const glm::vec3 kOffset(0.0f, 10.0f, -8.0f);
 

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 /// Counts the routine frames alive: a frame destroyed with its routine lowers it again.
 struct FrameCounter {

@@ -9,7 +9,9 @@
 
 namespace tween_test {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
+
+inline double OutQuad(double t) { return 1 - (1 - t) * (1 - t); }
 
 /// A fresh engine per case, frames of 1/60 s, and a scene object to tween.
 class TweenTest : public testing_support::EngineTest {

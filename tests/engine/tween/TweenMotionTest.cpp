@@ -15,7 +15,7 @@ using tween_test::TweenTest;
 
 namespace {
 
-double OutQuad(double t) { return 1 - (1 - t) * (1 - t); }
+using tween_test::OutQuad;
 
 /// Heading about +y in degrees, from the forward axis.
 float YawOf(const Transform& t) {

@@ -13,7 +13,7 @@ using tween_test::TweenTest;
 
 namespace {
 
-double OutQuad(double t) { return 1 - (1 - t) * (1 - t); }
+using tween_test::OutQuad;
 
 class TweenTiming : public TweenTest {};
 
@@ -170,24 +170,24 @@ TEST_F(TweenTiming, RelativeEndIsAnOffsetFromTheStart) {
   ExpectNear(t.position(), glm::vec3(3, 5, -1));
 }
 
-struct LoopProbe {
+struct TweenLoopProbe {
   int frame;
   float x;
 };
 
-struct LoopCase {
+struct TweenLoopCase {
   const char* name;
   LoopType type;
   int count;
-  std::vector<LoopProbe> probes;  // a linear 1 s tween from x = 0 to x = 10
+  std::vector<TweenLoopProbe> probes;  // a linear 1 s tween from x = 0 to x = 10
   int completeFrame;
   float endX;
 };
 
-class TweenLoops : public TweenTest, public testing::WithParamInterface<LoopCase> {};
+class TweenLoops : public TweenTest, public testing::WithParamInterface<TweenLoopCase> {};
 
 TEST_P(TweenLoops, PositionsAtChosenFramesAndCompletion) {
-  const LoopCase& c = GetParam();
+  const TweenLoopCase& c = GetParam();
   Transform& t = NewObject();
   int completedAt = 0;
   int frame = 0;
@@ -210,12 +210,12 @@ TEST_P(TweenLoops, PositionsAtChosenFramesAndCompletion) {
 INSTANTIATE_TEST_SUITE_P(
     TweenLoopTypes, TweenLoops,
     testing::Values(
-        LoopCase{"Restart", LoopType::Restart, 3, {{30, 5}, {75, 2.5f}, {150, 5}}, 180, 10},
-        LoopCase{"Yoyo", LoopType::Yoyo, 2, {{30, 5}, {75, 7.5f}, {105, 2.5f}}, 120, 0},
-        LoopCase{"YoyoOdd", LoopType::Yoyo, 3, {{75, 7.5f}, {150, 5}}, 180, 10},
-        LoopCase{"Incremental", LoopType::Incremental, 3, {{30, 5}, {90, 15}, {165, 27.5f}}, 180,
+        TweenLoopCase{"Restart", LoopType::Restart, 3, {{30, 5}, {75, 2.5f}, {150, 5}}, 180, 10},
+        TweenLoopCase{"Yoyo", LoopType::Yoyo, 2, {{30, 5}, {75, 7.5f}, {105, 2.5f}}, 120, 0},
+        TweenLoopCase{"YoyoOdd", LoopType::Yoyo, 3, {{75, 7.5f}, {150, 5}}, 180, 10},
+        TweenLoopCase{"Incremental", LoopType::Incremental, 3, {{30, 5}, {90, 15}, {165, 27.5f}}, 180,
                  30}),
-    [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TweenLoopCase>& info) { return info.param.name; });
 
 struct EndlessCase {
   LoopType type;

@@ -6,6 +6,7 @@
 #include "engine/ui/Mask.hpp"
 #include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/UiFixture.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace ui_test {
 namespace {
@@ -14,7 +15,7 @@ using engine::ScrollMovement;
 using engine::ScrollRect;
 using engine::UiSystem;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 // A masked view of 600 x 1000 units in the middle of a reference screen (one unit per pixel),
 // over a content of 20 rows of 100 units, each a button; a full-screen button lies behind it.

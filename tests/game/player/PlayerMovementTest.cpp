@@ -27,31 +27,31 @@ protected:
   }
 };
 
-struct SpeedCase {
+struct KeeperSpeedCase {
   const char* name;
   enum Behaviour { Default, Slow, Frozen } behaviour;
   float moveSpeedUpgrade;
   float unitsPerSecond;
 };
 
-class WalkingSpeed : public PlayerMovement, public ::testing::WithParamInterface<SpeedCase> {};
+class WalkingSpeed : public PlayerMovement, public ::testing::WithParamInterface<KeeperSpeedCase> {};
 
 }  // namespace
 
 TEST_P(WalkingSpeed, AtFullDeflection) {
-  const SpeedCase& c = GetParam();
+  const KeeperSpeedCase& c = GetParam();
   Play();
   keeper->addedMoveSpeedInCatchZone = c.moveSpeedUpgrade;
-  if (c.behaviour == SpeedCase::Slow) manager->SetPlayerMovement(manager->slowMovement());
+  if (c.behaviour == KeeperSpeedCase::Slow) manager->SetPlayerMovement(manager->slowMovement());
   EXPECT_NEAR(DistanceOverFiftySteps(), c.unitsPerSecond, 0.02f);
   EXPECT_NEAR(Position().z, 0.0f, 0.2f) << "walks along its new facing; only the first step went the old way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keeper, WalkingSpeed,
-                         ::testing::Values(SpeedCase{"Default", SpeedCase::Default, 0.0f, 8.0f},
-                                           SpeedCase{"Slow", SpeedCase::Slow, 0.0f, 4.0f},
-                                           SpeedCase{"DefaultWithOneMoveSpeedUpgrade", SpeedCase::Default, 0.5f, 8.5f},
-                                           SpeedCase{"SlowWithOneMoveSpeedUpgrade", SpeedCase::Slow, 0.5f, 4.25f}),
+                         ::testing::Values(KeeperSpeedCase{"Default", KeeperSpeedCase::Default, 0.0f, 8.0f},
+                                           KeeperSpeedCase{"Slow", KeeperSpeedCase::Slow, 0.0f, 4.0f},
+                                           KeeperSpeedCase{"DefaultWithOneMoveSpeedUpgrade", KeeperSpeedCase::Default, 0.5f, 8.5f},
+                                           KeeperSpeedCase{"SlowWithOneMoveSpeedUpgrade", KeeperSpeedCase::Slow, 0.5f, 4.25f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerMovement, TurnsAtOnceToFaceTheJoystickAsSeenFromTheCamera) {

@@ -68,25 +68,25 @@ protected:
 
 };
 
-struct AreaCase {
+struct ParkAreaCase {
   const char* path;
   ItemType item;
   const char* group;
   enum { Slow, Frozen } without;
 };
 
-class EachArea : public Park, public ::testing::WithParamInterface<AreaCase> {};
+class EachArea : public Park, public ::testing::WithParamInterface<ParkAreaCase> {};
 
 }  // namespace
 
 TEST_P(EachArea, AsksTheKeeperForItsItemAndTheGroundAroundGivesWalkingBack) {
-  const AreaCase& c = GetParam();
+  const ParkAreaCase& c = GetParam();
   PlayerMovementManager& manager = *keeper->playerMovementManager();
   const glm::vec3 centre = Object(c.path).position();
   const glm::vec3 east = centre + glm::vec3(8.0f, 0.0f, 0.0f);
 
   WalkWestTo(east, centre.x + 1.0f);
-  EXPECT_EQ(walking(), c.without == AreaCase::Slow ? static_cast<PlayerMovementBehaviour*>(manager.slowMovement())
+  EXPECT_EQ(walking(), c.without == ParkAreaCase::Slow ? static_cast<PlayerMovementBehaviour*>(manager.slowMovement())
                                                    : manager.frozenMovement());
   EXPECT_FALSE(Wears(c.group));
 
@@ -104,11 +104,11 @@ TEST_P(EachArea, AsksTheKeeperForItsItemAndTheGroundAroundGivesWalkingBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Park, EachArea,
-                         ::testing::Values(AreaCase{"EquipmentAreas/SkiSlope", ItemType::Skis, "skis", AreaCase::Slow},
-                                           AreaCase{"EquipmentAreas/IcePond", ItemType::IceSkates, "skates",
-                                                    AreaCase::Frozen},
-                                           AreaCase{"EquipmentAreas/DeepSnow", ItemType::Boots, "boots",
-                                                    AreaCase::Slow}),
+                         ::testing::Values(ParkAreaCase{"EquipmentAreas/SkiSlope", ItemType::Skis, "skis", ParkAreaCase::Slow},
+                                           ParkAreaCase{"EquipmentAreas/IcePond", ItemType::IceSkates, "skates",
+                                                    ParkAreaCase::Frozen},
+                                           ParkAreaCase{"EquipmentAreas/DeepSnow", ItemType::Boots, "boots",
+                                                    ParkAreaCase::Slow}),
                          [](const auto& info) { return std::string(info.param.path).substr(15); });
 
 TEST_F(Park, OffersEveryItemAndBringsThePetToTheKeeper) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Angles.hpp"
+
 namespace engine::models {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kSquareness = 2.6f;  // >2 gives the body a fuller, boxier barrel than an ellipsoid
 
 glm::vec4 Or(glm::vec4 color, glm::vec4 fallback) { return color.r < 0.0f ? fallback : color; }
