@@ -743,8 +743,12 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
 }
 
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
-  ag.corridor.movePosition(ag.npos, s.query, &filter_);
-  dtVcopy(ag.npos, ag.corridor.getPos());
+  // An agent that stood still this step is where its corridor already holds it, on the ground.
+  const float* was = ag.corridor.getPos();
+  if (ag.npos[0] != was[0] || ag.npos[1] != was[1] || ag.npos[2] != was[2]) {
+    ag.corridor.movePosition(ag.npos, s.query, &filter_);
+    dtVcopy(ag.npos, ag.corridor.getPos());
+  }
   if (!Planning(ag)) {
     ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
     ag.partial = false;
