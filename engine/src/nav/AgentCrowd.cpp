@@ -116,7 +116,7 @@ void AgentCrowd::Add(NavMeshAgent& agent) {
   agent.velocity_ = glm::vec3(0.0f);
   agent.simulated_ = agent.transform().position();
   agent.writtenRotation_ = agent.transform().rotation();
-  agent.yaw_ = agent.writtenYaw_ = YawOf(agent.writtenRotation_);
+  agent.yaw_ = YawOf(agent.writtenRotation_);
   agent.givenYaw_ = std::numeric_limits<float>::quiet_NaN();  // never written yet
   agent.followsTransform_ = agent.updatePosition;
   agents_.push_back(&agent);
@@ -417,7 +417,8 @@ bool AgentCrowd::TurnedByHand(const NavMeshAgent& agent) {
   const glm::quat now = agent.transform().rotation();
   // Still the rotation the agent left it with: no heading to work out.
   if (now == agent.writtenRotation_) return false;
-  return std::abs(std::remainder(YawOf(now) - agent.writtenYaw_, 360.0f)) > kHandTurnTolerance;
+  return std::abs(std::remainder(YawOf(now) - YawOf(agent.writtenRotation_), 360.0f)) >
+         kHandTurnTolerance;
 }
 
 void AgentCrowd::WriteYaw(NavMeshAgent& agent, Transform& t, float yaw) {
@@ -426,7 +427,6 @@ void AgentCrowd::WriteYaw(NavMeshAgent& agent, Transform& t, float yaw) {
   SetYaw(t, yaw);
   agent.givenYaw_ = yaw;
   agent.writtenRotation_ = t.rotation();
-  agent.writtenYaw_ = YawOf(agent.writtenRotation_);
 }
 
 void AgentCrowd::ShowPose(NavMeshAgent& agent) {
