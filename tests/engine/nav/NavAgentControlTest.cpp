@@ -171,7 +171,9 @@ TEST_F(NavTest, AHandTurnIsKeptAndTurnedOnFrom) {
     Application::Reset();
     Ground(60.0f);
     NavMeshAgent& agent = Agent({0, 0, 10});
-    if (c.walking) ASSERT_TRUE(agent.SetDestination({0, 0, -20}));
+    if (c.walking) {
+      ASSERT_TRUE(agent.SetDestination({0, 0, -20}));
+    }
     Application::Advance(c.settle, kStep);
     agent.transform().SetEulerAngles({0, 90, 0});
     Application::Advance(kStep, kStep);
