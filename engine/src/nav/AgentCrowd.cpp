@@ -86,12 +86,6 @@ float StraightDistanceToEnd(const dtCrowdAgent& ag) {
   return std::hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
 }
 
-// The transform's heading differs from the one the agent gave it last.
-bool TurnedByHand(const NavMeshAgent& agent, float writtenYaw) {
-  return std::abs(std::remainder(YawOf(agent.transform()) - writtenYaw, 360.0f)) >
-         kHandTurnTolerance;
-}
-
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
          targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -120,7 +114,9 @@ void AgentCrowd::Add(NavMeshAgent& agent) {
   agent.hasPath_ = false;
   agent.velocity_ = glm::vec3(0.0f);
   agent.simulated_ = agent.transform().position();
-  agent.yaw_ = agent.writtenYaw_ = YawOf(agent.transform());
+  agent.writtenRotation_ = agent.transform().rotation();
+  agent.yaw_ = YawOf(agent.writtenRotation_);
+  agent.givenYaw_ = std::numeric_limits<float>::quiet_NaN();  // never written yet
   agent.followsTransform_ = agent.updatePosition;
   agents_.push_back(&agent);
   anyPending_ = true;
@@ -337,7 +333,7 @@ bool AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
   priorityAt_[index] = agent.checkedPriority_;
   agent.simulated_ = Ground(crowd_->getAgent(index)->npos);
   agent.velocity_ = glm::vec3(0.0f);
-  if (!agent.updateRotation || TurnedByHand(agent, agent.writtenYaw_))
+  if (!agent.updateRotation || TurnedByHand(agent))
     agent.yaw_ = YawOf(agent.transform());
   ShowPose(agent);
   return true;
@@ -416,6 +412,22 @@ void AgentCrowd::WakeApproached() {
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
+bool AgentCrowd::TurnedByHand(const NavMeshAgent& agent) {
+  const glm::quat now = agent.transform().rotation();
+  // Still the rotation the agent left it with: no heading to work out.
+  if (now == agent.writtenRotation_) return false;
+  return std::abs(std::remainder(YawOf(now) - YawOf(agent.writtenRotation_), 360.0f)) >
+         kHandTurnTolerance;
+}
+
+void AgentCrowd::WriteYaw(NavMeshAgent& agent, Transform& t, float yaw) {
+  // The same heading on an untouched transform: turning it again would change nothing.
+  if (yaw == agent.givenYaw_ && t.rotation() == agent.writtenRotation_) return;
+  SetYaw(t, yaw);
+  agent.givenYaw_ = yaw;
+  agent.writtenRotation_ = t.rotation();
+}
+
 void AgentCrowd::ShowPose(NavMeshAgent& agent) {
   agent.followsTransform_ = agent.updatePosition;
   Transform& t = agent.transform();
@@ -424,10 +436,7 @@ void AgentCrowd::ShowPose(NavMeshAgent& agent) {
     t.SetPosition(agent.simulated_);
     agent.writtenAt_ = agent.simulated_;
   }
-  if (agent.updateRotation) {
-    SetYaw(t, agent.yaw_);
-    agent.writtenYaw_ = YawOf(t);
-  }
+  if (agent.updateRotation) WriteYaw(agent, t, agent.yaw_);
 }
 
 bool AgentCrowd::MovedByHand(const NavMeshAgent& agent) const {
@@ -588,7 +597,7 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   const glm::vec3 before = agent.simulated_;
   agent.simulated_ = Ground(ag->npos);
   agent.velocity_ = Ground(ag->vel);
-  if (!agent.updateRotation || TurnedByHand(agent, agent.writtenYaw_))
+  if (!agent.updateRotation || TurnedByHand(agent))
     agent.yaw_ = YawOf(agent.transform());
   agent.yaw_ = TurnedYaw(agent.yaw_, agent.velocity_, agent.angularSpeed * dt);
   ShowPose(agent);
@@ -640,10 +649,8 @@ void AgentCrowd::Extrapolate(float seconds) {
       a->writtenAt_ = a->simulated_ + a->velocity_ * (reach / speed);
       t.SetPosition(a->writtenAt_);
     }
-    if (a->updateRotation) {
-      SetYaw(t, TurnedYaw(a->yaw_, a->velocity_, a->angularSpeed * seconds));
-      a->writtenYaw_ = YawOf(t);
-    }
+    if (a->updateRotation)
+      WriteYaw(*a, t, TurnedYaw(a->yaw_, a->velocity_, a->angularSpeed * seconds));
   }
 }
 

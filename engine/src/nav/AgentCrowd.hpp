@@ -14,6 +14,7 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshTiles;
+class Transform;
 
 /// The crowd behind the enabled NavMeshAgents: places them on the navmesh, hands them their
 /// destinations, steps them and writes the results back to their transforms. The crowd is sized
@@ -81,6 +82,10 @@ private:
   glm::vec3 StartPosition(const NavMeshAgent& agent) const;
   bool MovedByHand(const NavMeshAgent& agent) const;
   void ShowPose(NavMeshAgent& agent);
+  // The transform's heading differs from the one the agent gave it last.
+  static bool TurnedByHand(const NavMeshAgent& agent);
+  // Turns the transform to `yaw` and notes what it was given.
+  static void WriteYaw(NavMeshAgent& agent, Transform& t, float yaw);
   bool RequestTarget(NavMeshAgent& agent);
   bool RestorePath(const KeptPath& kept);
   void ReadSettings(NavMeshAgent& agent);

@@ -66,8 +66,10 @@ float UnbrakedTopSpeed(float speed, float endDistance, float radius, float dt) {
   return wanted * slowDown / endDistance;
 }
 
-float YawOf(const Transform& transform) {
-  const glm::vec3 f = transform.forward();
+float YawOf(const Transform& transform) { return YawOf(transform.rotation()); }
+
+float YawOf(glm::quat rotation) {
+  const glm::vec3 f = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   return glm::degrees(std::atan2(f.x, f.z));
 }
 

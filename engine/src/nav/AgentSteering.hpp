@@ -27,6 +27,7 @@ float UnbrakedTopSpeed(float speed, float endDistance, float radius, float dt);
 
 /// Degrees about +y of the transform's forward axis, 0 along +z.
 float YawOf(const Transform& transform);
+float YawOf(glm::quat rotation);
 /// `yaw` turned by at most `maxDegrees` towards the direction of `velocity` (unchanged when the
 /// agent hardly moves).
 float TurnedYaw(float yaw, glm::vec3 velocity, float maxDegrees);

@@ -31,6 +31,8 @@ constexpr int kCellsPerAgent = 8;
 // ones.
 constexpr int kReuseSteps = 2;
 constexpr float kReuseDrift = 0.05f;
+// Corners nearer the agent than this are behind it (the corridor's own threshold).
+constexpr float kMinCornerDistance = 0.01f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
 
@@ -553,6 +555,24 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   }
 }
 
+int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) const {
+  dtPathCorridor& corridor = ag.corridor;
+  if (corridor.getPathCount() != 1)
+    return corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
+                                DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
+  // The target lies on the polygon the agent stands on: the only corner is the target, held to
+  // that polygon, and none once the agent is on it. The string pulling would find the same.
+  float end[3];
+  if (dtStatusFailed(s.query->closestPointOnPolyBoundary(corridor.getFirstPoly(),
+                                                         corridor.getTarget(), end)))
+    return 0;
+  if (dtVdist2DSqr(end, corridor.getPos()) <= dtSqr(kMinCornerDistance)) return 0;
+  dtVcopy(ag.cornerVerts, end);
+  ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
+  ag.cornerPolys[0] = 0;
+  return 1;
+}
+
 void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
   const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
   // Only avoidance looks at the walls round the agent.
@@ -568,8 +588,7 @@ void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
     ag.ncorners = 0;
     return;
   }
-  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
-                                        DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
+  ag.ncorners = FindCorners(ag, s);
   // Shortcuts are looked for every other step, agents taking turns; an agent whose next corner
   // is its path's end already heads straight there.
   const bool straight = ag.ncorners == 1 && (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
@@ -743,8 +762,12 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
 }
 
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
-  ag.corridor.movePosition(ag.npos, s.query, &filter_);
-  dtVcopy(ag.npos, ag.corridor.getPos());
+  // An agent that stood still this step is where its corridor already holds it, on the ground.
+  const float* was = ag.corridor.getPos();
+  if (ag.npos[0] != was[0] || ag.npos[1] != was[1] || ag.npos[2] != was[2]) {
+    ag.corridor.movePosition(ag.npos, s.query, &filter_);
+    dtVcopy(ag.npos, ag.corridor.getPos());
+  }
   if (!Planning(ag)) {
     ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
     ag.partial = false;

@@ -59,6 +59,8 @@ private:
   void OptimizeTopology(float dt);
   void BuildGrid();
   void FindNeighbours(dtCrowdAgent& ag) const;
+  // The corridor's next corners into the agent, as many as there are.
+  int FindCorners(dtCrowdAgent& ag, Scratch& s) const;
   void Steer(dtCrowdAgent& ag, Scratch& s) const;
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.

@@ -154,3 +154,36 @@ TEST_F(NavTest, UpdateRotationOffLeavesTheHeadingAlone) {
       << "90 degrees in a quarter second";
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+// The agent turns its transform only when its heading changes: one turned by hand between steps
+// keeps that heading, and turns on from it, whatever the agent was doing.
+TEST_F(NavTest, AHandTurnIsKeptAndTurnedOnFrom) {
+  struct Case {
+    const char* name;
+    float settle;  // seconds before the turn, standing or walking
+    bool walking;
+  };
+  const Case cases[] = {{"just placed", kStep, false},
+                        {"standing long enough to rest", 1.0f, false},
+                        {"walking", 1.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::Reset();
+    Ground(60.0f);
+    NavMeshAgent& agent = Agent({0, 0, 10});
+    if (c.walking) {
+      ASSERT_TRUE(agent.SetDestination({0, 0, -20}));
+    }
+    Application::Advance(c.settle, kStep);
+    agent.transform().SetEulerAngles({0, 90, 0});
+    Application::Advance(kStep, kStep);
+    // A step's turn at most: 360 degrees a second.
+    EXPECT_NEAR(Yaw(agent.transform()), 90.0f, c.walking ? 7.3f : 1e-3f);
+    // Sent towards -z, it turns from the hand-set heading, not from one it had before.
+    ASSERT_TRUE(agent.SetDestination({0, 0, -20}));
+    Application::Advance(0.125f, kStep);
+    EXPECT_NEAR(std::remainder(Yaw(agent.transform()) - 135.0f, 360.0f), 0.0f, 8.0f)
+        << "45 degrees on in an eighth of a second";
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <utility>
 
@@ -136,7 +137,10 @@ private:
   float yaw_ = 0.0f;           // degrees; the heading the agent turned to in the last fixed step
   glm::vec3 writtenAt_{0.0f};  // where the agent last put its transform
   float drawnAhead_ = 0.0f;    // metres the transform was carried on past simulated_
-  float writtenYaw_ = 0.0f;    // the heading it last gave its transform
+  // The transform's rotation once the agent last turned it, and the yaw it turned it to: while
+  // the rotation is still this one the transform was not turned by hand.
+  glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  float givenYaw_ = 0.0f;
   bool followsTransform_ = true;  // updatePosition as the last fixed step found it
   // The authored settings as last read, and what the crowd uses for them (bad values are
   // replaced and reported once, when read).

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.hpp"
@@ -151,10 +152,28 @@ T& GameObject::AddComponent(Args&&... args) {
   return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeOf<T>()));
 }
 
+namespace detail {
+
+/// The component as a T, or null: what dynamic_cast gives, without its walk through the class
+/// hierarchy where the answer is plain. Scripts look components up every frame.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+  }
+  // Every object's first component, and of no class but its own and its bases.
+  if constexpr (!std::is_base_of_v<T, Transform>) {
+    if (c->type().isTransform) return nullptr;
+  }
+  return dynamic_cast<T*>(c);
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && !c->destroying_) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive() && !c->destroying_) return t;
   return nullptr;
 }
 
@@ -162,7 +181,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && !c->destroying_) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive() && !c->destroying_)
+      out.push_back(t);
   return out;
 }
 
@@ -171,7 +191,7 @@ bool GameObject::VisitChildren(bool includeInactive, F&& f) const {
   if (!includeInactive && isLive() && !activeInHierarchy_) return false;
   if (!includeInactive && !isLive() && !activeSelf_) return false;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive() && !c->destroying_)
+    if (auto* t = detail::ComponentAs<T>(c.get()); t && c->IsAlive() && !c->destroying_)
       if (f(t)) return true;
   for (const auto& child : children_)
     if (!child->destroying_ && child->template VisitChildren<T>(includeInactive, f)) return true;
