@@ -1,15 +1,18 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "ButtonTapper.hpp"
 #include "Steering.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace menagerie {
 
 class AnimalAI;
 class CatcherBehaviour;
+class DropResourceZoo;
 class Game;
 class MenuGame;
 class PaymentZone;
@@ -68,6 +71,7 @@ private:
   /// Seconds to stand before stepping out, and how far out.
   static constexpr float kIgnoredSeconds = 1.0f;
   static constexpr float kStepOutDistance = 4.0f;
+  static constexpr float kStepOutSeconds = 4.0f;
 
   Steering steer_;
   ButtonTapper finger_;
@@ -77,6 +81,12 @@ private:
   /// Seconds stood at a spot that shows no button, and the point stepped out to.
   float ignoredFor_ = 0.0f;
   std::optional<glm::vec3> stepOutTo_;
+  float stepOutAt_ = 0.0f;
+  /// The bill on the ground being walked to, since when, and the bills given up on because the
+  /// keeper could not reach them (under a desk, say).
+  engine::Ref<DropResourceZoo> bill_;
+  float billSince_ = 0.0f;
+  std::vector<engine::Ref<DropResourceZoo>> unreachableBills_;
   /// When the keeper last stood on the seller's cash pile.
   float pileReachedAt_ = -kPileRevisit;
   /// Heading for the pens with a full bag.

@@ -40,10 +40,15 @@ int CaughtIn(const CatcherBehaviour& bag) {
   return caught;
 }
 
-JeepController* OrdinaryJeep() {
-  for (JeepController* jeep : All<JeepController>())
-    if (!jeep->isJeep4K && jeep->parking) return jeep;
-  return nullptr;
+/// The jeep the keeper sits in (one boarded on the way somewhere, the super jeep too), else the
+/// ordinary jeep.
+JeepController* RiddenOrOrdinaryJeep() {
+  JeepController* ordinary = nullptr;
+  for (JeepController* jeep : All<JeepController>()) {
+    if (jeep->playerIsInJeep && jeep->parking) return jeep;
+    if (!jeep->isJeep4K && jeep->parking && !ordinary) ordinary = jeep;
+  }
+  return ordinary;
 }
 
 /// The hub's button whose click calls `method` of the hub, or null.
@@ -57,7 +62,7 @@ const engine::Button* HubButton(const char* method) {
 }  // namespace
 
 bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
-  JeepController* jeep = OrdinaryJeep();
+  JeepController* jeep = RiddenOrOrdinaryJeep();
   const auto end = [this] {
     ride_ = Ride::None;
     lastRideEnded_ = clock_;
@@ -69,6 +74,11 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
     case Ride::None: {
       // With the bag penned first, so the pens have room for what the jeep brings.
       const PlayerCatch* bag = keeper.GetComponentInChildren<PlayerCatch>(true);
+      // A jeep boarded by walking through its entry zone is driven back to its bay.
+      if (jeep->playerIsInJeep) {
+        ride_ = Ride::Parking;
+        return true;
+      }
       if (keeper.level() < ZoneEnterJeep::MIN_LEVEL || clock_ - lastRideEnded_ < kRidePause ||
           (bag && CaughtIn(*bag) >= bag->maximumCapacity / 2))
         return false;
@@ -114,7 +124,9 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
         steer_.Release();
         if (const auto* button = hud->gButtonJeep->GetComponent<engine::Button>()) finger_.Tap(*button);
       } else {
-        steer_.Toward(jeep->transform().position(), jeep->parking->transform().position(), 0.5f);
+        // A jeep that never left its bay gets no button there: out and in again, as a person would.
+        const glm::vec3 bay = jeep->parking->transform().position();
+        if (steer_.Toward(jeep->transform().position(), bay, 0.5f)) StepOutIfIgnored(jeep->transform().position(), bay);
       }
       return true;
   }
