@@ -89,10 +89,14 @@ void AutoPlayer::StepOutIfIgnored(glm::vec3 at, glm::vec3 spot) {
   ignoredFor_ += frameSeconds_;
   if (ignoredFor_ < kIgnoredSeconds) return;
   ignoredFor_ = 0.0f;
+  StepOut(at, spot, kStepOutDistance);
+}
+
+void AutoPlayer::StepOut(glm::vec3 at, glm::vec3 spot, float distance) {
   glm::vec3 away = at - spot;
   away.y = 0.0f;
   if (glm::length(away) < 1e-3f) away = {1.0f, 0.0f, 0.0f};
-  stepOutTo_ = spot + glm::normalize(away) * kStepOutDistance;
+  stepOutTo_ = spot + glm::normalize(away) * distance;
   stepOutAt_ = clock_;
 }
 

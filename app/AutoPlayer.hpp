@@ -62,6 +62,10 @@ private:
   /// Standing at `spot` without its button showing up: after a moment the keeper steps out of
   /// it, to walk in again, as a person would.
   void StepOutIfIgnored(glm::vec3 at, glm::vec3 spot);
+  /// Heads `distance` out from `spot`, away from `at`, for a few seconds at most.
+  void StepOut(glm::vec3 at, glm::vec3 spot, float distance);
+  /// The ride turns back to the jeep's bay.
+  void Park();
   /// The cheapest zone now on the ground, or null.
   static PaymentZone* CheapestZone();
   // Getting about (AutoTravel.cpp).
@@ -72,6 +76,9 @@ private:
   static constexpr float kIgnoredSeconds = 1.0f;
   static constexpr float kStepOutDistance = 4.0f;
   static constexpr float kStepOutSeconds = 4.0f;
+  /// Seconds of looking for the jeep's button at its bay before driving out and back, and how far.
+  static constexpr float kParkingSeconds = 12.0f;
+  static constexpr float kJeepStepOut = 9.0f;
 
   Steering steer_;
   ButtonTapper finger_;
@@ -95,6 +102,7 @@ private:
   bool deskVisited_ = false;
   Ride ride_ = Ride::None;
   float rideStarted_ = 0.0f;
+  float parkingSince_ = 0.0f;
   float lastRideEnded_ = -kRidePause;
   /// The plot a hub trip was made for, so one opening leads to one trip.
   std::optional<int> tripFor_;

@@ -76,7 +76,7 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
       const PlayerCatch* bag = keeper.GetComponentInChildren<PlayerCatch>(true);
       // A jeep boarded by walking through its entry zone is driven back to its bay.
       if (jeep->playerIsInJeep) {
-        ride_ = Ride::Parking;
+        Park();
         return true;
       }
       if (keeper.level() < ZoneEnterJeep::MIN_LEVEL || clock_ - lastRideEnded_ < kRidePause ||
@@ -100,7 +100,7 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
     case Ride::Driving: {
       const JeepCatcher* bag = jeep->GetComponentInChildren<JeepCatcher>(true);
       if (!bag) {
-        ride_ = Ride::Parking;
+        Park();
         return true;
       }
       for (const auto& animal : bag->animals())
@@ -112,7 +112,7 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
                            ? nullptr
                            : NearestPrey(jeep->transform().position(), keeper.level(), bag);
       if (!prey) {
-        ride_ = Ride::Parking;
+        Park();
         return true;
       }
       steer_.Toward(jeep->transform().position(), prey->transform().position(), 1.0f);
@@ -123,14 +123,22 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
       if (hud && hud->gButtonJeep && hud->gButtonJeep->activeInHierarchy()) {
         steer_.Release();
         if (const auto* button = hud->gButtonJeep->GetComponent<engine::Button>()) finger_.Tap(*button);
+      } else if (clock_ - parkingSince_ > kParkingSeconds) {
+        // A jeep that never left its bay, or circles in it, gets no button there: out and in
+        // again, as a person would.
+        StepOut(jeep->transform().position(), jeep->parking->transform().position(), kJeepStepOut);
+        parkingSince_ = clock_;
       } else {
-        // A jeep that never left its bay gets no button there: out and in again, as a person would.
-        const glm::vec3 bay = jeep->parking->transform().position();
-        if (steer_.Toward(jeep->transform().position(), bay, 0.5f)) StepOutIfIgnored(jeep->transform().position(), bay);
+        steer_.Toward(jeep->transform().position(), jeep->parking->transform().position(), 0.5f);
       }
       return true;
   }
   return false;
+}
+
+void AutoPlayer::Park() {
+  ride_ = Ride::Parking;
+  parkingSince_ = clock_;
 }
 
 bool AutoPlayer::HeadForHub(const Game& game, const Player& keeper) {
