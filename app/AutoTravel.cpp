@@ -72,13 +72,13 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
   const glm::vec3 at = keeper.transform().position();
   switch (ride_) {
     case Ride::None: {
-      // With the bag penned first, so the pens have room for what the jeep brings.
-      const PlayerCatch* bag = keeper.GetComponentInChildren<PlayerCatch>(true);
       // A jeep boarded by walking through its entry zone is driven back to its bay.
       if (jeep->playerIsInJeep) {
         Park();
         return true;
       }
+      // With the bag penned first, so the pens have room for what the jeep brings.
+      const PlayerCatch* bag = keeper.GetComponentInChildren<PlayerCatch>(true);
       if (keeper.level() < ZoneEnterJeep::MIN_LEVEL || clock_ - lastRideEnded_ < kRidePause ||
           (bag && CaughtIn(*bag) >= bag->maximumCapacity / 2))
         return false;
