@@ -32,6 +32,8 @@ namespace {
 
 // Metres the keeper goes out of its way for a bill on the ground.
 constexpr float kBillDetour = 6.0f;
+// Seconds of walking to one bill before it counts as out of reach.
+constexpr float kBillGiveUp = 8.0f;
 
 glm::vec3 PenCentre(const EnclosureBase& pen) {
   const auto* box = pen.GetComponent<engine::BoxCollider>();
@@ -78,14 +80,25 @@ bool AutoPlayer::CashIn(const Player& keeper, MenuGame*) {
   }
   const glm::vec3 at = keeper.transform().position();
   // Visitors drop bills all the time: only those close by are worth the detour.
+  std::erase_if(unreachableBills_, [](const auto& b) { return !b; });
+  const auto givenUp = [this](const DropResourceZoo* b) {
+    return std::any_of(unreachableBills_.begin(), unreachableBills_.end(), [b](const auto& u) { return u.get() == b; });
+  };
   DropResourceZoo* bill = nullptr;
   float billDistance = kBillDetour;
   for (DropResourceZoo* b : All<DropResourceZoo>())
-    if (b->onGround && !b->isSpent() && glm::distance(b->transform().position(), at) < billDistance) {
+    if (b->onGround && !b->isSpent() && !givenUp(b) && glm::distance(b->transform().position(), at) < billDistance) {
       bill = b;
       billDistance = glm::distance(b->transform().position(), at);
     }
   if (!bill) return false;
+  if (bill_.get() != bill) {
+    bill_ = *bill;
+    billSince_ = clock_;
+  } else if (clock_ - billSince_ > kBillGiveUp) {
+    unreachableBills_.push_back(bill_);
+    return false;
+  }
   steer_.Toward(at, bill->transform().position(), 0.3f);
   return true;
 }
@@ -98,9 +111,14 @@ bool AutoPlayer::Serve(const Player& keeper, MenuGame* hud) {
   });
   SellerPos* counter = waiting ? First<SellerPos>() : nullptr;
   if (!counter) return false;
-  if (steer_.Toward(keeper.transform().position(), counter->transform().position(), 0.6f) && hud &&
-      Shown(hud->gButtonSeller, hud->bButtonSeller))
+  const glm::vec3 at = keeper.transform().position();
+  if (!steer_.Toward(at, counter->transform().position(), 0.6f)) return true;
+  if (hud && Shown(hud->gButtonSeller, hud->bButtonSeller)) {
+    ignoredFor_ = 0.0f;
     finger_.Tap(*hud->bButtonSeller);
+  } else {
+    StepOutIfIgnored(at, counter->transform().position());
+  }
   return true;
 }
 
@@ -142,7 +160,13 @@ bool AutoPlayer::PenOrCatch(const Player& keeper, MenuGame* hud) {
       return true;
     }
   AnimalAI* prey = NearestPrey(at, keeper.level(), bag);
-  if (!prey) return false;
+  if (!prey) {
+    // Nothing left to catch while the bag has room (a spawner refills only once its animals are
+    // penned): the pens get what the bag holds.
+    if (caught == 0 || !target) return false;
+    penning_ = true;
+    return true;
+  }
   // An animal that stood in the zone before it came on is not taken until it comes in anew.
   if (steer_.Toward(at, prey->transform().position(), 0.8f)) StepOutIfIgnored(at, prey->transform().position());
   return true;

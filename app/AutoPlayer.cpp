@@ -5,6 +5,7 @@
 #include "SceneLookup.hpp"
 #include "core/Game.hpp"
 #include "engine/ui/Button.hpp"
+#include "player/JeepController.hpp"
 #include "player/Player.hpp"
 #include "publisher/AdOverlay.hpp"
 #include "publisher/AdsManager.hpp"
@@ -61,7 +62,9 @@ void AutoPlayer::PlayMap(Game& game, Player& keeper) {
   goPressedAt_.reset();
   MenuGame* hud = First<MenuGame>();
   if (stepOutTo_) {
-    if (steer_.Toward(keeper.transform().position(), *stepOutTo_, 0.5f)) stepOutTo_.reset();
+    // A step out that leads nowhere (into a desk, or into a jeep's entry) is given up soon.
+    if (steer_.Toward(keeper.transform().position(), *stepOutTo_, 0.5f) || clock_ - stepOutAt_ > kStepOutSeconds)
+      stepOutTo_.reset();
     return;
   }
   // A level-up popup covers the HUD until its continue button is pressed.
@@ -71,8 +74,10 @@ void AutoPlayer::PlayMap(Game& game, Player& keeper) {
       finger_.Tap(*popup->btnContinue);
       return;
     }
-  // A ride under way goes on until the jeep is parked; on foot the errands come in this order.
-  if (ride_ != Ride::None && RideJeep(keeper, hud)) return;
+  // A ride under way goes on until the jeep is parked, and so does one the keeper walked into;
+  // on foot the errands come in this order.
+  const bool riding = keeper.jeepController && keeper.jeepController->playerIsInJeep;
+  if ((ride_ != Ride::None || riding) && RideJeep(keeper, hud)) return;
   if (CashIn(keeper, hud) || Serve(keeper, hud)) return;
   if (BuyZone(game, keeper, hud) || BuyUpgrades(game, keeper)) return;
   if (HeadForHub(game, keeper) || RideJeep(keeper, hud)) return;
@@ -84,10 +89,15 @@ void AutoPlayer::StepOutIfIgnored(glm::vec3 at, glm::vec3 spot) {
   ignoredFor_ += frameSeconds_;
   if (ignoredFor_ < kIgnoredSeconds) return;
   ignoredFor_ = 0.0f;
+  StepOut(at, spot, kStepOutDistance);
+}
+
+void AutoPlayer::StepOut(glm::vec3 at, glm::vec3 spot, float distance) {
   glm::vec3 away = at - spot;
   away.y = 0.0f;
   if (glm::length(away) < 1e-3f) away = {1.0f, 0.0f, 0.0f};
-  stepOutTo_ = spot + glm::normalize(away) * kStepOutDistance;
+  stepOutTo_ = spot + glm::normalize(away) * distance;
+  stepOutAt_ = clock_;
 }
 
 }  // namespace menagerie

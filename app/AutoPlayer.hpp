@@ -1,15 +1,18 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "ButtonTapper.hpp"
 #include "Steering.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace menagerie {
 
 class AnimalAI;
 class CatcherBehaviour;
+class DropResourceZoo;
 class Game;
 class MenuGame;
 class PaymentZone;
@@ -59,6 +62,10 @@ private:
   /// Standing at `spot` without its button showing up: after a moment the keeper steps out of
   /// it, to walk in again, as a person would.
   void StepOutIfIgnored(glm::vec3 at, glm::vec3 spot);
+  /// Heads `distance` out from `spot`, away from `at`, for a few seconds at most.
+  void StepOut(glm::vec3 at, glm::vec3 spot, float distance);
+  /// The ride turns back to the jeep's bay.
+  void Park();
   /// The cheapest zone now on the ground, or null.
   static PaymentZone* CheapestZone();
   // Getting about (AutoTravel.cpp).
@@ -68,6 +75,10 @@ private:
   /// Seconds to stand before stepping out, and how far out.
   static constexpr float kIgnoredSeconds = 1.0f;
   static constexpr float kStepOutDistance = 4.0f;
+  static constexpr float kStepOutSeconds = 4.0f;
+  /// Seconds of looking for the jeep's button at its bay before driving out and back, and how far.
+  static constexpr float kParkingSeconds = 12.0f;
+  static constexpr float kJeepStepOut = 9.0f;
 
   Steering steer_;
   ButtonTapper finger_;
@@ -77,6 +88,12 @@ private:
   /// Seconds stood at a spot that shows no button, and the point stepped out to.
   float ignoredFor_ = 0.0f;
   std::optional<glm::vec3> stepOutTo_;
+  float stepOutAt_ = 0.0f;
+  /// The bill on the ground being walked to, since when, and the bills given up on because the
+  /// keeper could not reach them (under a desk, say).
+  engine::Ref<DropResourceZoo> bill_;
+  float billSince_ = 0.0f;
+  std::vector<engine::Ref<DropResourceZoo>> unreachableBills_;
   /// When the keeper last stood on the seller's cash pile.
   float pileReachedAt_ = -kPileRevisit;
   /// Heading for the pens with a full bag.
@@ -85,6 +102,7 @@ private:
   bool deskVisited_ = false;
   Ride ride_ = Ride::None;
   float rideStarted_ = 0.0f;
+  float parkingSince_ = 0.0f;
   float lastRideEnded_ = -kRidePause;
   /// The plot a hub trip was made for, so one opening leads to one trip.
   std::optional<int> tripFor_;

@@ -40,10 +40,15 @@ int CaughtIn(const CatcherBehaviour& bag) {
   return caught;
 }
 
-JeepController* OrdinaryJeep() {
-  for (JeepController* jeep : All<JeepController>())
-    if (!jeep->isJeep4K && jeep->parking) return jeep;
-  return nullptr;
+/// The jeep the keeper sits in (one boarded on the way somewhere, the super jeep too), else the
+/// ordinary jeep.
+JeepController* RiddenOrOrdinaryJeep() {
+  JeepController* ordinary = nullptr;
+  for (JeepController* jeep : All<JeepController>()) {
+    if (jeep->playerIsInJeep && jeep->parking) return jeep;
+    if (!jeep->isJeep4K && jeep->parking && !ordinary) ordinary = jeep;
+  }
+  return ordinary;
 }
 
 /// The hub's button whose click calls `method` of the hub, or null.
@@ -57,7 +62,7 @@ const engine::Button* HubButton(const char* method) {
 }  // namespace
 
 bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
-  JeepController* jeep = OrdinaryJeep();
+  JeepController* jeep = RiddenOrOrdinaryJeep();
   const auto end = [this] {
     ride_ = Ride::None;
     lastRideEnded_ = clock_;
@@ -67,6 +72,11 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
   const glm::vec3 at = keeper.transform().position();
   switch (ride_) {
     case Ride::None: {
+      // A jeep boarded by walking through its entry zone is driven back to its bay.
+      if (jeep->playerIsInJeep) {
+        Park();
+        return true;
+      }
       // With the bag penned first, so the pens have room for what the jeep brings.
       const PlayerCatch* bag = keeper.GetComponentInChildren<PlayerCatch>(true);
       if (keeper.level() < ZoneEnterJeep::MIN_LEVEL || clock_ - lastRideEnded_ < kRidePause ||
@@ -90,7 +100,7 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
     case Ride::Driving: {
       const JeepCatcher* bag = jeep->GetComponentInChildren<JeepCatcher>(true);
       if (!bag) {
-        ride_ = Ride::Parking;
+        Park();
         return true;
       }
       for (const auto& animal : bag->animals())
@@ -102,7 +112,7 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
                            ? nullptr
                            : NearestPrey(jeep->transform().position(), keeper.level(), bag);
       if (!prey) {
-        ride_ = Ride::Parking;
+        Park();
         return true;
       }
       steer_.Toward(jeep->transform().position(), prey->transform().position(), 1.0f);
@@ -113,12 +123,22 @@ bool AutoPlayer::RideJeep(const Player& keeper, MenuGame* hud) {
       if (hud && hud->gButtonJeep && hud->gButtonJeep->activeInHierarchy()) {
         steer_.Release();
         if (const auto* button = hud->gButtonJeep->GetComponent<engine::Button>()) finger_.Tap(*button);
+      } else if (clock_ - parkingSince_ > kParkingSeconds) {
+        // A jeep that never left its bay, or circles in it, gets no button there: out and in
+        // again, as a person would.
+        StepOut(jeep->transform().position(), jeep->parking->transform().position(), kJeepStepOut);
+        parkingSince_ = clock_;
       } else {
         steer_.Toward(jeep->transform().position(), jeep->parking->transform().position(), 0.5f);
       }
       return true;
   }
   return false;
+}
+
+void AutoPlayer::Park() {
+  ride_ = Ride::Parking;
+  parkingSince_ = clock_;
 }
 
 bool AutoPlayer::HeadForHub(const Game& game, const Player& keeper) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Game.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -14,7 +15,8 @@ void UILevelUpPopUp::Fields(engine::FieldList& f) {
   KLBehaviour::Fields(f);
   f("iAnimal", &UILevelUpPopUp::iAnimal)("tAnimalName", &UILevelUpPopUp::tAnimalName)(
       "tPlayerLevel", &UILevelUpPopUp::tPlayerLevel)("btnContinue", &UILevelUpPopUp::btnContinue, engine::kRequired)(
-      "DictionaryInfoUIAnimal", &UILevelUpPopUp::DictionaryInfoUIAnimal);
+      "DictionaryInfoUIAnimal", &UILevelUpPopUp::DictionaryInfoUIAnimal)(
+      "DictionaryInfoUIAnimalAB", &UILevelUpPopUp::DictionaryInfoUIAnimalAB);
 }
 
 void UILevelUpPopUp::Awake() {
@@ -25,8 +27,11 @@ void UILevelUpPopUp::Awake() {
 void UILevelUpPopUp::OnEnable() {
   const int level = GameLink::KeeperLevel();
   if (tPlayerLevel) tPlayerLevel->SetText(std::to_string(level));
-  const auto entry = DictionaryInfoUIAnimal.find(level);
-  if (entry == DictionaryInfoUIAnimal.end()) return;
+  const Game* controller = game();
+  const bool ab = controller && controller->ABReduceOfThreeEnclosurePerZone() && !DictionaryInfoUIAnimalAB.empty();
+  const InfoUIAnimalByLevel& animals = ab ? DictionaryInfoUIAnimalAB : DictionaryInfoUIAnimal;
+  const auto entry = animals.find(level);
+  if (entry == animals.end()) return;
   if (tAnimalName) tAnimalName->SetText(entry->second.nameAnimal);
   if (iAnimal) iAnimal->icon = entry->second.sAnimal;
 }

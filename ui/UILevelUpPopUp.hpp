@@ -20,6 +20,9 @@ public:
   engine::Ref<engine::Button> btnContinue;
   /// A level without an entry shows the level alone; name and picture stay as authored.
   InfoUIAnimalByLevel DictionaryInfoUIAnimal;
+  /// The same for players of the A/B sample with fewer pens per zone, whose parks unlock other
+  /// animals at the same levels; left empty, they see `DictionaryInfoUIAnimal` too.
+  InfoUIAnimalByLevel DictionaryInfoUIAnimalAB;
 
   static void Fields(engine::FieldList& f);
 

@@ -148,7 +148,7 @@ TEST_F(ProgressionPlay, AnUpgradeBoughtAtTheDeskChangesTheCatchZoneAtOnce) {
   auto& zone = *keeper->GetComponentInChildren<menagerie::PlayerCatch>(true);
   const int capacity = zone.maximumCapacity;
   const int cashAtStart = game.Currency();
-  menagerie::Wallet::Execute(game, {menagerie::CashChange::Flow::Source, 1000, "grant", "test", std::nullopt});
+  menagerie::Wallet::Execute(game, {menagerie::CashChange::Flow::Source, 2000, "grant", "test", std::nullopt});
 
   ASSERT_TRUE(WalkTo([&] { return desk.transform().position(); }, 0.5f, 30.0f));
   ASSERT_TRUE(menu.gameObject().activeSelf()) << "the desk opens the menu";
@@ -156,12 +156,12 @@ TEST_F(ProgressionPlay, AnUpgradeBoughtAtTheDeskChangesTheCatchZoneAtOnce) {
   for (const auto& slot : menu.slots)
     if (slot->upgradeType == menagerie::UpgradeType::BagCapacity) bag = slot.get();
   ASSERT_NE(bag, nullptr);
-  EXPECT_EQ(bag->priceText->text, "100");
+  EXPECT_EQ(bag->priceText->text, "400");
   Tap(*bag->bBuy);
   Frames(7.0f);  // an interstitial may come first
   EXPECT_EQ(zone.maximumCapacity, capacity + 2);
-  EXPECT_EQ(bag->priceText->text, "200");
-  EXPECT_EQ(game.Currency(), cashAtStart + 900);
+  EXPECT_EQ(bag->priceText->text, "800");
+  EXPECT_EQ(game.Currency(), cashAtStart + 1600);
   EXPECT_EQ(LoggedCashChange(), game.Currency() - cashAtStart) << "the log alone accounts for the cash";
 
   ASSERT_TRUE(WalkTo([&] { return desk.transform().position() + glm::vec3(0.0f, 0.0f, -6.0f); }, 0.8f, 30.0f));

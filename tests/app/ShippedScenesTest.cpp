@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -98,16 +99,24 @@ TEST_P(ShippedMapSceneTest, RunsWithoutErrorsAndHandsItsParkToTheGameController)
   EXPECT_EQ(games[0]->enclosureManager->gameObject().name(), "Park");
   EXPECT_TRUE(games[0]->clientManager);
 
-  // Every pen of the chain (built or waiting) keeps a spawner of its species in the wild.
+  // Every pen of the chain (built or waiting) keeps a spawner of its species beside it.
   std::set<menagerie::AnimalType> spawned;
   for (menagerie::AnimalSpawner* spawner : All<menagerie::AnimalSpawner>())
     if (spawner->animalAI) spawned.insert(spawner->animalAI->animalType);
   int pens = 0;
+  std::set<menagerie::AnimalType> built;
   for (menagerie::Enclosure* pen : All<menagerie::Enclosure>()) {
     ++pens;
     EXPECT_TRUE(spawned.count(pen->typeEnclosure)) << pen->gameObject().name() << " has no spawner of its species";
+    if (pen->gameObject().activeInHierarchy()) built.insert(pen->typeEnclosure);
   }
   EXPECT_EQ(pens, map.pens);
+  // Only species with a pen roam a fresh park: an animal caught with nowhere to go would stay in
+  // the bag for good, and a bag full of them would stop the keeper earning.
+  for (menagerie::AnimalSpawner* spawner : All<menagerie::AnimalSpawner>())
+    if (spawner->animalAI && spawner->gameObject().activeInHierarchy()) {
+      EXPECT_TRUE(built.count(spawner->animalAI->animalType)) << spawner->gameObject().name() << " roams with no pen";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedMapSceneTest,
@@ -144,6 +153,78 @@ TEST(ShippedSceneFiles, EachZoneIdBelongsToOneParkOfASample) {
         EXPECT_FALSE(id.empty()) << park;
         const auto [at, fresh] = owner.emplace(id, park);
         EXPECT_TRUE(fresh) << id << " is in " << at->second << " and " << park;
+      }
+    }
+  }
+}
+
+namespace {
+
+nlohmann::json ReadSrc(const std::filesystem::path& file) {
+  std::ifstream in(std::filesystem::path(MENAGERIE_SRC_DIR) / file);
+  return nlohmann::json::parse(in);
+}
+
+const nlohmann::json* ComponentOf(const nlohmann::json& object, const std::string& type) {
+  if (!object.contains("components")) return nullptr;
+  for (const auto& component : object["components"])
+    if (component.value("type", "") == type) return &component;
+  return nullptr;
+}
+
+/// The species of the pens a park's payment zones sell, in the order their chain offers them.
+std::vector<std::string> PenChain(const std::string& park) {
+  const nlohmann::json scene = ReadSrc(std::filesystem::path("Scenes") / (park + ".json"));
+  std::map<std::string, const nlohmann::json*> byPath;
+  std::vector<std::string> starts;
+  const auto index = [&](const auto& self, const nlohmann::json& object, const std::string& parent) -> void {
+    if (!object.contains("name")) return;
+    const std::string path = parent.empty() ? object["name"].get<std::string>() : parent + "/" + object["name"].get<std::string>();
+    byPath[path] = &object;
+    if (ComponentOf(object, "PaymentZone") && object.value("active", true)) starts.push_back(path);
+    if (object.contains("children"))
+      for (const auto& child : object["children"]) self(self, child, path);
+  };
+  for (const auto& object : scene["objects"]) index(index, object, "");
+  std::vector<std::string> pens;
+  for (std::string at : starts)
+    while (!at.empty() && byPath.count(at)) {
+      const nlohmann::json& zone = *ComponentOf(*byPath[at], "PaymentZone");
+      if (zone.contains("activeAfterBuy")) {
+        const nlohmann::json& holder = *byPath.at(zone["activeAfterBuy"]["ref"].get<std::string>());
+        if (const auto* pen = ComponentOf(holder["children"][0], "Enclosure")) pens.push_back(pen->at("typeEnclosure"));
+      }
+      at = zone.contains("otherPaymentZone") ? zone["otherPaymentZone"]["ref"].get<std::string>() : "";
+    }
+  return pens;
+}
+
+}  // namespace
+
+// Each pen bought raises the keeper one level, and the level-up popup names the animal of the pen
+// just bought: counted along each sample's parks in the order the hub opens them, buying each
+// park out before the next (the reduced sample's plots open exactly when the park before is full).
+TEST(ShippedSceneFiles, TheLevelUpPopUpNamesThePenEachLevelBuys) {
+  const nlohmann::json file = ReadSrc("Resources/UI/LevelUpPopUp.json");
+  const nlohmann::json* popup = ComponentOf(file, "UILevelUpPopUp");
+  ASSERT_NE(popup, nullptr);
+  struct Sample {
+    const char* table;
+    std::vector<std::string> parks;
+  };
+  for (const Sample& sample : {Sample{"DictionaryInfoUIAnimal", {"Meadow", "Savanna", "Polar"}},
+                               Sample{"DictionaryInfoUIAnimalAB", {"MeadowB", "SavannaB", "PolarB"}}}) {
+    std::map<int, nlohmann::json> byLevel;
+    for (const auto& entry : popup->at(sample.table)) byLevel[entry.at("level")] = entry;
+    int level = 0;
+    for (const std::string& park : sample.parks) {
+      const std::vector<std::string> pens = PenChain(park);
+      EXPECT_FALSE(pens.empty()) << park;
+      for (const std::string& species : pens) {
+        ++level;
+        ASSERT_TRUE(byLevel.count(level)) << sample.table << " has no level " << level << " (" << park << ", " << species << ")";
+        EXPECT_EQ(byLevel[level].value("sAnimal", ""), species) << sample.table << ", level " << level << " in " << park;
+        EXPECT_FALSE(byLevel[level].value("nameAnimal", "").empty()) << sample.table << ", level " << level;
       }
     }
   }

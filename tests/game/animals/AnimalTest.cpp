@@ -79,7 +79,7 @@ TEST_F(AnimalBehaviourTest, TheTemplatePriceStaysWhenOverridden) {
   AnimalAI& deer = Spawn("Deer", {5.0f, 0.0f, 5.0f});
   EXPECT_EQ(deer.amountMoney, 125);
   AnimalAI& wolf = Spawn("Wolf", {5.0f, 0.0f, -5.0f});
-  EXPECT_EQ(wolf.amountMoney, 3375) << "a level-2 wolf";
+  EXPECT_EQ(wolf.amountMoney, 1000) << "a level-1 wolf";
 
   const engine::GameObject* made = engine::Resources::Load("Animals/Deer");
   engine::GameObject& copy = engine::Instantiate(*made);

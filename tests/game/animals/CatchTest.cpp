@@ -168,13 +168,13 @@ TEST_F(CatchTest, ACaughtAnimalStaysInTheBagWhereverItIs) {
 
 TEST_F(CatchTest, AnAnimalAboveTheKeepersLevelShowsItsLockAndHoldsASlotOnlyWhileInside) {
   menagerie::PlayerCatch& zone = ZoneOn();
-  keeper->SetLevel(4);
+  keeper->SetLevel(1);
   AnimalAI& bear = Spawn("Bear", {1.0f, 0.0f, 1.0f});
   Application::Advance(3.0f);
   ASSERT_TRUE(zone.Contains(bear));
   EXPECT_TRUE(bear.gLock->activeSelf());
   EXPECT_TRUE(bear.badge()->enabled()) << "the badge holding the lock is laid out";
-  EXPECT_EQ(bear.tLock->text, "5");
+  EXPECT_EQ(bear.tLock->text, "2");
   EXPECT_FALSE(bear.gSlider->activeSelf());
   EXPECT_FALSE(bear.isCatch);
 
@@ -186,7 +186,7 @@ TEST_F(CatchTest, AnAnimalAboveTheKeepersLevelShowsItsLockAndHoldsASlotOnlyWhile
 
 TEST_F(CatchTest, AKeeperOfTheAnimalsLevelCatchesIt) {
   menagerie::PlayerCatch& zone = ZoneOn();
-  keeper->SetLevel(5);
+  keeper->SetLevel(2);
   AnimalAI& bear = Spawn("Bear", {1.0f, 0.0f, 1.0f});
   Application::Advance(2.5f);
   EXPECT_TRUE(zone.Contains(bear));

@@ -13,7 +13,10 @@
 #include "engine/ui/Text.hpp"
 #include "game/ui/UiGameFixture.hpp"
 #include "core/DataManager.hpp"
+#include "core/Game.hpp"
 #include "player/Player.hpp"
+#include "publisher/ABTestingManager.hpp"
+#include "publisher/KLManager.hpp"
 #include "ui/CashFlyer.hpp"
 #include "ui/MenuGame.hpp"
 #include "ui/UILevelUpPopUp.hpp"
@@ -286,6 +289,39 @@ TEST_F(LevelUpPopUps, ShowTheNewLevelAndTheAnimalItUnlocks) {
   EXPECT_EQ(popup.tAnimalName->text, expected.nameAnimal);
   EXPECT_EQ(popup.iAnimal->icon, expected.sAnimal);
 }
+
+namespace {
+
+/// A player's A/B sample and whether the popup should read the reduced parks' own table.
+struct SampleCase {
+  const char* name;
+  const char* sample;
+  bool reducedParks;
+};
+
+class LevelUpPopUpsBySample : public LevelUpPopUps, public ::testing::WithParamInterface<SampleCase> {};
+
+}  // namespace
+
+// The reduced parks sell other animals at the same levels: at level 4 a Control player has just
+// bought the red pandas' pen, a player of the reduced sample the giraffes'.
+TEST_P(LevelUpPopUpsBySample, NameTheAnimalOfThePlayersOwnParks) {
+  KLManager::Instance()->abTestingManager().SetSample(GetParam().sample);
+  engine::GameObject::Create("Game").AddComponent<Game>();
+  SetKeeperLevel(4);
+  hud->InstantiateLevelUpPopUp();
+  ASSERT_EQ(popups().size(), 1u);
+  const UILevelUpPopUp& popup = *popups()[0];
+  ASSERT_NE(popup.DictionaryInfoUIAnimalAB.at(4).sAnimal, popup.DictionaryInfoUIAnimal.at(4).sAnimal);
+  const InfoUIAnimal& expected = (GetParam().reducedParks ? popup.DictionaryInfoUIAnimalAB : popup.DictionaryInfoUIAnimal).at(4);
+  EXPECT_EQ(popup.tAnimalName->text, expected.nameAnimal);
+  EXPECT_EQ(popup.iAnimal->icon, expected.sAnimal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LevelUpPopUpsBySample,
+                         ::testing::Values(SampleCase{"Control", "Control", false},
+                                           SampleCase{"Reduced", "ReduceOfThreeEnclosurePerZone", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelUpPopUps, ALevelWithoutAnEntryKeepsTheAuthoredNameAndPicture) {
   const auto& original = *engine::Resources::Load("UI/LevelUpPopUp")->GetComponent<UILevelUpPopUp>();

@@ -90,11 +90,11 @@ protected:
 
 TEST_F(UpgradeTest, PricesDoubleWithEachPurchaseUntilTheSlotSellsOut) {
   SlotUpgrade& slot = Slot(UpgradeType::BagCapacity);
-  ASSERT_EQ(slot.price, 100) << "the shipped price at level 1";
+  ASSERT_EQ(slot.price, 400) << "the shipped price at level 1";
   data->SetCurrency(1000000);
   menu->UpdatePrice();
-  EXPECT_EQ(slot.priceText->text, "100");
-  const int shownAfter[] = {200, 400, 800};
+  EXPECT_EQ(slot.priceText->text, "400");
+  const int shownAfter[] = {800, 1600, 3200};
   for (int bought = 1; bought <= 3; ++bought) {
     Buy(slot, 1000000);
     EXPECT_EQ(data->GetMaxCapacityUpgradeLevel(), bought + 1);
@@ -111,7 +111,7 @@ TEST_F(UpgradeTest, PricesDoubleWithEachPurchaseUntilTheSlotSellsOut) {
   Buy(slot, 1000000);
   EXPECT_EQ(data->GetMaxCapacityUpgradeLevel(), 5) << "a sold-out slot sells nothing";
   EXPECT_EQ(game->Currency(), 1000000) << "and charges nothing";
-  EXPECT_EQ(UpgradeCharges(), 100 + 200 + 400 + 800) << "the log books every purchase";
+  EXPECT_EQ(UpgradeCharges(), 400 + 800 + 1600 + 3200) << "the log books every purchase";
 }
 
 TEST_F(UpgradeTest, ASavedLevelLoadsItsPriceFromTheAuthoredOneHoweverOftenItLoads) {
@@ -119,7 +119,7 @@ TEST_F(UpgradeTest, ASavedLevelLoadsItsPriceFromTheAuthoredOneHoweverOftenItLoad
   data->SetMaxCapacityVehicleUpgradeLevel(5);
   WithMenu();
   SlotUpgrade& radius = Slot(UpgradeType::CatchRadius);
-  const int authored = 150;
+  const int authored = 600;
   for (int load = 0; load < 2; ++load) {
     menu->LoadUpgrade();
     EXPECT_EQ(radius.currentUpgradeLevel, 3);
@@ -130,21 +130,21 @@ TEST_F(UpgradeTest, ASavedLevelLoadsItsPriceFromTheAuthoredOneHoweverOftenItLoad
 
 TEST_F(UpgradeTest, EnoughCashBuysWithCashAndLessGoesRewarded) {
   SlotUpgrade& slot = Slot(UpgradeType::MoveSpeed);
-  data->SetCurrency(99);
+  data->SetCurrency(399);
   menu->UpdatePrice();
   EXPECT_EQ(slot.priceText->text, "Free");
   EXPECT_EQ(slot.icon->icon, slot.spriteRewarded);
-  data->SetCurrency(100);
+  data->SetCurrency(400);
   menu->UpdatePrice();
-  EXPECT_EQ(slot.priceText->text, "100");
+  EXPECT_EQ(slot.priceText->text, "400");
   EXPECT_EQ(slot.icon->icon, slot.spriteMoney);
 
-  Buy(slot, 100);
+  Buy(slot, 400);
   EXPECT_EQ(game->Currency(), 0) << "cash equal to the price pays it";
   EXPECT_EQ(slot.currentUpgradeLevel, 2);
 
-  // 199 against 200: the rewarded advertisement, abandoned and then watched.
-  data->SetCurrency(199);
+  // 799 against 800: the rewarded advertisement, abandoned and then watched.
+  data->SetCurrency(799);
   slot.bBuy->onClick.Invoke();
   ASSERT_TRUE(klManager().adsManager().IsInterstitialOrRewardedVisible());
   klManager().adsManager().Close();
@@ -153,11 +153,11 @@ TEST_F(UpgradeTest, EnoughCashBuysWithCashAndLessGoesRewarded) {
   slot.bBuy->onClick.Invoke();
   CloseAd();
   EXPECT_EQ(slot.currentUpgradeLevel, 3);
-  EXPECT_EQ(slot.price, 400);
-  EXPECT_EQ(game->Currency(), 199) << "a rewarded purchase costs nothing";
+  EXPECT_EQ(slot.price, 1600);
+  EXPECT_EQ(game->Currency(), 799) << "a rewarded purchase costs nothing";
   EXPECT_FLOAT_EQ(data->GetMoveSpeed(), 1.0f);
   EXPECT_FLOAT_EQ(keeper->addedMoveSpeedInCatchZone, 1.0f);
-  EXPECT_EQ(UpgradeCharges(), 100);
+  EXPECT_EQ(UpgradeCharges(), 400);
   const auto bought = AnalyticsEvents("upgradeBought");
   ASSERT_EQ(bought.size(), 2u);
   EXPECT_FALSE(bought[0].value("rewarded", true));
