@@ -167,7 +167,7 @@ bool AutoPlayer::PenOrCatch(const Player& keeper, MenuGame* hud) {
     penning_ = true;
     return true;
   }
-  // An animal that stood in the zone before it came on is not taken until it comes in anew.
+  // Standing at an animal that the zone does not take, the keeper steps out and comes back.
   if (steer_.Toward(at, prey->transform().position(), 0.8f)) StepOutIfIgnored(at, prey->transform().position());
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string_view>
 
 #include "engine/scene/Object.hpp"
 
@@ -12,8 +13,9 @@ class PurchaseHud {
 public:
   virtual void ShowPaymentZoneButton(bool shown) = 0;
   virtual void OnClickPaymentZoneButton(const engine::Object& owner, std::function<void()> action) = 0;
-  /// Opens one more level-up popup naming what the keeper's new level opens.
-  virtual void InstantiateLevelUpPopUp() = 0;
+  /// Opens one more level-up popup naming what the keeper's new level opens: the species of the
+  /// pen just bought (its scene-file name) where the popup knows it, else its entry for the level.
+  virtual void InstantiateLevelUpPopUp(std::string_view unlockedSpecies = {}) = 0;
 
 protected:
   ~PurchaseHud() = default;

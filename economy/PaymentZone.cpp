@@ -124,11 +124,12 @@ engine::Routine PaymentZone::CurrencyMove() {
 }
 
 void PaymentZone::CompletePurchase() {
-  const bool pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0 &&
-                   activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>();
+  const Enclosure* pen = activeAfterBuy && activeAfterBuy->transform().childCount() > 0
+                             ? activeAfterBuy->transform().GetChild(0).gameObject().GetComponent<Enclosure>()
+                             : nullptr;
   // The log says whether the purchase opened a pen, so a run's levels can be audited from it alone.
   if (KLManager* publisher = klManager())
-    publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}, {"pen", pen}});
+    publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}, {"pen", pen != nullptr}});
   if (DataManager* data = dataManager(); data && !data->GetTutoStepOne()) {
     const Game* controller = game();
     if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
@@ -139,18 +140,18 @@ void PaymentZone::CompletePurchase() {
   RunStatistics::Add(RunCounter::ZonesBought);
   if (pen) {
     RunStatistics::Add(RunCounter::PensBought);
-    RaiseKeeperLevel();
+    RaiseKeeperLevel(engine::EnumName(pen->typeEnclosure, ""));
   }
   SpawnActiveAfterBuy();
 }
 
-void PaymentZone::RaiseKeeperLevel() {
+void PaymentZone::RaiseKeeperLevel(std::string_view unlockedSpecies) {
   Player* keeper = player();
   if (!keeper) return;
   const int reached = keeper->level() + 1;
   keeper->SetLevel(reached);
   PlayFeedback(LEVEL_UP_EFFECT);
-  if (auto* hud = HudAs<PurchaseHud>(game())) hud->InstantiateLevelUpPopUp();
+  if (auto* hud = HudAs<PurchaseHud>(game())) hud->InstantiateLevelUpPopUp(unlockedSpecies);
   KLManager* publisher = klManager();
   if (publisher) {
     publisher->analyticsManager().LogEvent("keeperLevel", {{"level", reached}, {"zone", uniqueId}});

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/KLBehaviour.hpp"
 
@@ -66,7 +67,8 @@ private:
   engine::Routine CurrencyMove();
   /// The purchase once the interstitial is over: tutorial step, a pen's level-up, the unlock.
   void CompletePurchase();
-  void RaiseKeeperLevel();
+  /// A pen of `unlockedSpecies` (its scene-file name) was bought: the keeper's level goes up.
+  void RaiseKeeperLevel(std::string_view unlockedSpecies);
   void ShowCost();
   void StopBillDrop();
   void ShowButton(bool shown);

@@ -19,10 +19,6 @@ struct engine::EnumNames<menagerie::BoostType> {
 
 namespace menagerie {
 
-constexpr const char* BoostName(BoostType type) {
-  for (const auto& [value, name] : engine::EnumNames<BoostType>::values)
-    if (value == type) return name;
-  return "None";
-}
+constexpr const char* BoostName(BoostType type) { return engine::EnumName(type, "None"); }
 
 }  // namespace menagerie

@@ -147,10 +147,11 @@ void MenuGame::OnClickPaymentZoneButton(const engine::Object& owner, std::functi
   ReplaceClickListener(bButtonPaymentZone, owner, std::move(action));
 }
 
-void MenuGame::InstantiateLevelUpPopUp() {
+void MenuGame::InstantiateLevelUpPopUp(std::string_view unlockedSpecies) {
   if (!levelUpPopUpTemplate) return;
-  engine::Instantiate(levelUpPopUpTemplate->gameObject(), transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                      &transform());
+  engine::GameObject& popup = engine::Instantiate(levelUpPopUpTemplate->gameObject(), transform().position(),
+                                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+  if (auto* levelUp = popup.GetComponent<UILevelUpPopUp>()) levelUp->ShowSpecies(unlockedSpecies);
 }
 
 void MenuGame::EnableStatusCapacity(int animalsInBag, int maximumCapacity) {

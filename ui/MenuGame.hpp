@@ -91,7 +91,7 @@ public:
   void ShowPaymentZoneButton(bool shown) override;
 
   /// Adds one level-up popup on the HUD, at the HUD's position; earlier popups stay open.
-  void InstantiateLevelUpPopUp() override;
+  void InstantiateLevelUpPopUp(std::string_view unlockedSpecies = {}) override;
 
   /// Shows the capacity panel with the bag's count, then keeps its text ("2/3": animals in the
   /// bag, those still under their catch countdown included, and the bag's capacity). A bag

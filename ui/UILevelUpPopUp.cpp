@@ -30,10 +30,22 @@ void UILevelUpPopUp::OnEnable() {
   const Game* controller = game();
   const bool ab = controller && controller->ABReduceOfThreeEnclosurePerZone() && !DictionaryInfoUIAnimalAB.empty();
   const InfoUIAnimalByLevel& animals = ab ? DictionaryInfoUIAnimalAB : DictionaryInfoUIAnimal;
-  const auto entry = animals.find(level);
-  if (entry == animals.end()) return;
-  if (tAnimalName) tAnimalName->SetText(entry->second.nameAnimal);
-  if (iAnimal) iAnimal->icon = entry->second.sAnimal;
+  if (const auto entry = animals.find(level); entry != animals.end()) Show(entry->second);
+}
+
+void UILevelUpPopUp::ShowSpecies(std::string_view species) {
+  if (species.empty()) return;
+  for (const InfoUIAnimalByLevel* animals : {&DictionaryInfoUIAnimal, &DictionaryInfoUIAnimalAB})
+    for (const auto& [level, animal] : *animals)
+      if (animal.sAnimal == species) {
+        Show(animal);
+        return;
+      }
+}
+
+void UILevelUpPopUp::Show(const InfoUIAnimal& animal) {
+  if (tAnimalName) tAnimalName->SetText(animal.nameAnimal);
+  if (iAnimal) iAnimal->icon = animal.sAnimal;
 }
 
 void UILevelUpPopUp::Close() { engine::Destroy(gameObject()); }

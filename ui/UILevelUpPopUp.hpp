@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "core/KLBehaviour.hpp"
 #include "ui/InfoUIAnimal.hpp"
 
@@ -27,10 +29,16 @@ public:
   static void Fields(engine::FieldList& f);
 
   void Awake() override;
-  /// Shows the keeper's level as it is now.
+  /// Shows the keeper's level as it is now, and the animal its table gives for that level.
   void OnEnable() override;
+  /// Shows the animal of the pen just bought in place of the table's guess for the level: a
+  /// player who travelled to the next map before buying every pen of the last one reaches each
+  /// level with other animals than the tables list. Any entry naming `species` (an icon of the
+  /// same name) serves; with none, the level's stays.
+  void ShowSpecies(std::string_view species);
 
 private:
+  void Show(const InfoUIAnimal& animal);
   void Close();
 };
 

@@ -39,10 +39,6 @@ struct engine::EnumNames<menagerie::UpgradeType> {
 namespace menagerie {
 
 /// The upgrade's name as scenes and the analytics log write it.
-constexpr const char* UpgradeName(UpgradeType type) {
-  for (const auto& [value, name] : engine::EnumNames<UpgradeType>::values)
-    if (value == type) return name;
-  return "None";
-}
+constexpr const char* UpgradeName(UpgradeType type) { return engine::EnumName(type, "None"); }
 
 }  // namespace menagerie

@@ -41,11 +41,7 @@ bool ItemBase::IsUnlocked(const DataManager* data, ItemType type) {
   return data && flag && (data->*flag->get)();
 }
 
-const char* ItemBase::Name(ItemType type) {
-  for (const auto& [value, name] : engine::EnumNames<ItemType>::values)
-    if (value == type) return name;
-  return "None";
-}
+const char* ItemBase::Name(ItemType type) { return engine::EnumName(type, "None"); }
 
 void ItemBase::LoadAs(ItemType type) {
   itemType = type;

@@ -260,6 +260,7 @@ TEST_F(PaymentZoneTest, BuyingAPenRaisesTheKeeperLevelAndLaterZonesCostMore) {
   Seconds(2.0f);
   EXPECT_EQ(keeper->level(), 3);
   EXPECT_EQ(hud->levelUpPopUps, 1);
+  EXPECT_EQ(hud->lastUnlockedSpecies, "Fox") << "the popup is told whose pen was bought";
   EXPECT_EQ(Heard("Sparkle"), 1) << "the unlock";
   EXPECT_EQ(Heard("Fanfare"), 1) << "the level-up";
   EXPECT_EQ(data->GetLevel(), gameLevel + 1);

@@ -323,6 +323,29 @@ INSTANTIATE_TEST_SUITE_P(Samples, LevelUpPopUpsBySample,
                                            SampleCase{"Reduced", "ReduceOfThreeEnclosurePerZone", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A Control player who left the meadow at level 6 buys the savanna's giraffes at level 7, where
+// the table lists the meadow's peacocks; a species no table names leaves the level's entry.
+TEST_F(LevelUpPopUps, NameTheSpeciesOfThePenBoughtOverTheLevelsEntry) {
+  struct Case {
+    const char* species;
+    const char* shownName;
+    const char* shownIcon;
+  };
+  for (const Case& c : {Case{"Giraffe", "Giraffe", "Giraffe"}, Case{"ArcticFox", "Arctic Fox", "ArcticFox"},
+                        Case{"Collection", "Peacock", "Peacock"}, Case{"", "Peacock", "Peacock"}}) {
+    SCOPED_TRACE(c.species);
+    SetKeeperLevel(7);
+    hud->InstantiateLevelUpPopUp(c.species);
+    ASSERT_EQ(popups().size(), 1u);
+    UILevelUpPopUp& popup = *popups()[0];
+    ASSERT_EQ(popup.DictionaryInfoUIAnimal.at(7).sAnimal, "Peacock");
+    EXPECT_EQ(popup.tAnimalName->text, c.shownName);
+    EXPECT_EQ(popup.iAnimal->icon, c.shownIcon);
+    EXPECT_EQ(popup.tPlayerLevel->text, "7");
+    Tap(*popup.btnContinue);
+  }
+}
+
 TEST_F(LevelUpPopUps, ALevelWithoutAnEntryKeepsTheAuthoredNameAndPicture) {
   const auto& original = *engine::Resources::Load("UI/LevelUpPopUp")->GetComponent<UILevelUpPopUp>();
   SetKeeperLevel(9999);

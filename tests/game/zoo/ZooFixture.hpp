@@ -28,6 +28,7 @@ public:
   bool capacityShown = false;
   bool paymentButtonShown = false;
   int levelUpPopUps = 0;
+  std::string lastUnlockedSpecies;
   std::function<void()> paymentAction;
   bool enclosureButtonShown = false;
   bool sellerButtonShown = false;
@@ -48,7 +49,10 @@ public:
   void OnClickPaymentZoneButton(const engine::Object&, std::function<void()> action) override {
     paymentAction = std::move(action);
   }
-  void InstantiateLevelUpPopUp() override { ++levelUpPopUps; }
+  void InstantiateLevelUpPopUp(std::string_view unlockedSpecies) override {
+    ++levelUpPopUps;
+    lastUnlockedSpecies = unlockedSpecies;
+  }
 };
 
 /// A seller desk reduced to its queue: slots along +x from its base point, 2 units apart.

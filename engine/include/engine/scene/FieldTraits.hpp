@@ -51,6 +51,14 @@ public:
 template <class E>
 struct EnumNames;
 
+/// The name scene files give `value`, or `fallback` for a value without one.
+template <class E>
+constexpr const char* EnumName(E value, const char* fallback) {
+  for (const auto& [v, name] : EnumNames<E>::values)
+    if (v == value) return name;
+  return fallback;
+}
+
 template <class M, class = void>
 struct FieldTraits;  // undefined: a field of an unsupported type does not compile
 
