@@ -4,7 +4,6 @@
 #include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/HudAccess.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/PurchaseHud.hpp"
 #include "core/RunStatistics.hpp"
 #include "core/SceneNames.hpp"
@@ -129,12 +128,7 @@ void PaymentZone::CompletePurchase() {
   // The log says whether the purchase opened a pen, so a run's levels can be audited from it alone.
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}, {"pen", pen}});
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepOne()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepOne(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepOne, &DataManager::SetTutoStepOne);
   PlayFeedback(UNLOCK_EFFECT);
   RunStatistics::Add(RunCounter::ZonesBought);
   if (pen) {

@@ -4,8 +4,6 @@
 
 #include "animals/AnimalAI.hpp"
 #include "core/DataManager.hpp"
-#include "core/Game.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/RunStatistics.hpp"
 #include "economy/DropResource.hpp"
 #include "economy/FloatingText.hpp"
@@ -85,12 +83,7 @@ void Seller::PayQueue() {
   // A visitor whose animal is gone has nothing to pay for; it leaves with the others.
   for (const auto& client : std::vector<engine::Ref<ClientAI>>(ClientsAI))
     if (client && !client->havePayed) client->MoveToEntrance();
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepFour()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepFour(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepFour, &DataManager::SetTutoStepFour);
   std::erase_if(ClientsAI, [](const auto& c) { return !c || c->havePayed; });
 }
 

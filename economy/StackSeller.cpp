@@ -7,7 +7,6 @@
 #include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/HudAccess.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/Wallet.hpp"
 #include "economy/DropResource.hpp"
 #include "economy/FloatingText.hpp"
@@ -34,12 +33,7 @@ void StackSeller::OnTriggerEnter(engine::Collider& other) {
   auto cashIn = [self] {
     if (!self) return;
     self->StartCoroutine(self->RemoveAllCurrency());
-    if (DataManager* data = self->dataManager(); data && !data->GetTutoStepFive()) {
-      const Game* controller = self->game();
-      if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-        guide->TryNextPoint();
-      data->SetTutoStepFive(true);
-    }
+    self->CompleteTutorialStep(&DataManager::GetTutoStepFive, &DataManager::SetTutoStepFive);
   };
   if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(cashIn, -1.0f, false);
   else cashIn();
