@@ -80,7 +80,7 @@ void DropResourceZoo::Collect() {
     Wallet::Execute(*controller, {CashChange::Flow::Source, sellPrice, "groundCash", gameObject().name(),
                                   RunCounter::CashCollected});
   }
-  if (floatingAmount) FloatingText::Pop(*floatingAmount, transform().position(), "+" + std::to_string(sellPrice));
+  if (floatingAmount) FloatingText::Pop(*floatingAmount, transform().position(), FloatingText::Gain(sellPrice));
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("groundCash", {{"amount", sellPrice}});
   PlayFeedback(CASH_EFFECT, true);

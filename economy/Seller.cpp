@@ -48,7 +48,7 @@ void Seller::AddMoneyToStack(int amount, glm::vec3 _pos) {
     engine::Debug::LogError("Seller \"{}\": {} is missing; the payment of {} is not made", gameObject().name(),
                             dropTemplate ? "the cash pile" : "dropTemplate", amount);
   } else if (amount > 0) {
-    if (pile->floatingAmount) FloatingText::Pop(*pile->floatingAmount, _pos, "+" + std::to_string(amount));
+    if (pile->floatingAmount) FloatingText::Pop(*pile->floatingAmount, _pos, FloatingText::Gain(amount));
     const int bill = amount / kBillsPerPrice;
     for (int i = 0; i < kBillsPerPrice; ++i) {
       // The last bill carries what the division leaves, so the bills add up to the price.

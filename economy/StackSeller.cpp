@@ -47,7 +47,8 @@ engine::Routine StackSeller::RemoveAllCurrency() {
   }
   engine::Ref<FloatingText> label;
   if (floatingAmount && count() > 0)
-    if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), "+0")) label = *shown;
+    if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), FloatingText::Gain(0)))
+      label = *shown;
   std::int64_t cashed = 0;
   // The till rings once as the pile starts going; the bills pop one by one after it.
   if (count() > 0) PlayFeedback(CASH_EFFECT);
@@ -59,7 +60,7 @@ engine::Routine StackSeller::RemoveAllCurrency() {
       cashed += Wallet::Execute(*controller, {CashChange::Flow::Source, top->sellPrice, "sale", gameObject().name(),
                                               RunCounter::CashCollected});
     }
-    if (label) label->SetText("+" + std::to_string(cashed));
+    if (label) label->SetText(FloatingText::Gain(cashed));
     RemoveLastItemInStack();
     co_await engine::WaitForSeconds(kBillSeconds);
   }
