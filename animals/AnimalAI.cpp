@@ -152,9 +152,7 @@ void AnimalAI::Catch(engine::Transform& owner) {
                      auto finish = [self, zone, by] {
                        if (self && zone && by) self->CompleteCatch(*zone, *by);
                      };
-                     KLManager* publisher = self ? self->klManager() : nullptr;
-                     if (publisher) publisher->adsManager().ShowInterstitial(finish, -1.0f, false);
-                     else finish();
+                     AfterInterstitial(self ? self->klManager() : nullptr, finish);
                    });
 }
 

@@ -16,7 +16,6 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
 #include "player/Player.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "zoo/Enclosure.hpp"
@@ -118,8 +117,7 @@ engine::Routine PaymentZone::CurrencyMove() {
   auto complete = [self] {
     if (self) self->CompletePurchase();
   };
-  if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(complete, -1.0f, false);
-  else complete();
+  AfterInterstitial(klManager(), complete);
 }
 
 void PaymentZone::CompletePurchase() {

@@ -13,7 +13,6 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
 
 namespace menagerie {
@@ -35,8 +34,7 @@ void StackSeller::OnTriggerEnter(engine::Collider& other) {
     self->StartCoroutine(self->RemoveAllCurrency());
     self->CompleteTutorialStep(&DataManager::GetTutoStepFive, &DataManager::SetTutoStepFive);
   };
-  if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(cashIn, -1.0f, false);
-  else cashIn();
+  AfterInterstitial(klManager(), cashIn);
 }
 
 engine::Routine StackSeller::RemoveAllCurrency() {
