@@ -13,8 +13,6 @@
 #include "animals/CatcherBehaviour.hpp"
 #include "core/DataManager.hpp"
 #include "core/Feedback.hpp"
-#include "core/Game.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/RunStatistics.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/core/Random.hpp"
@@ -154,9 +152,7 @@ void AnimalAI::Catch(engine::Transform& owner) {
                      auto finish = [self, zone, by] {
                        if (self && zone && by) self->CompleteCatch(*zone, *by);
                      };
-                     KLManager* publisher = self ? self->klManager() : nullptr;
-                     if (publisher) publisher->adsManager().ShowInterstitial(finish, -1.0f, false);
-                     else finish();
+                     AfterInterstitial(self ? self->klManager() : nullptr, finish);
                    });
 }
 
@@ -185,12 +181,7 @@ void AnimalAI::CompleteCatch(CatcherBehaviour& zone, engine::Transform& by) {
                         glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
   catcher.ShowCount();
   PlayFeedback(CATCH_EFFECT, true);
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepTwo()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepTwo(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepTwo, &DataManager::SetTutoStepTwo);
   RunStatistics::Add(RunCounter::AnimalsCaught);
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent(

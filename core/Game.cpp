@@ -123,8 +123,10 @@ void Game::Start() {
   data->LoadAllUpgrades();
 }
 
+ObjectiveGuide* Game::objectiveGuide() const { return dynamic_cast<ObjectiveGuide*>(objectivesManager.get()); }
+
 void Game::ReplayTutorial(const DataManager& data) {
-  auto* guide = dynamic_cast<ObjectiveGuide*>(objectivesManager.get());
+  ObjectiveGuide* guide = objectiveGuide();
   if (!guide) return;
   if (data.GetTutorialStatus()) {
     guide->DisableLine();

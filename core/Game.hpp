@@ -9,6 +9,8 @@
 
 namespace menagerie {
 
+class ObjectiveGuide;
+
 /// The controller of a run: the top-level state with its menus, the level reports to the
 /// publisher, the reset that (re)builds the park, and the player's cash, which lives only in
 /// the save store.
@@ -53,6 +55,8 @@ public:
   /// From Playing only, on the registry's controller: Win (or Lose) with a heavy haptic pulse.
   void Win();
   void Lose();
+  /// The objectives manager as the tutorial's guide line, or null when it is none.
+  ObjectiveGuide* objectiveGuide() const;
   /// True for players of the A/B sample with fewer pens per zone.
   bool ABReduceOfThreeEnclosurePerZone() const;
 

@@ -1,5 +1,8 @@
 #include "core/KLBehaviour.hpp"
 
+#include "core/DataManager.hpp"
+#include "core/Game.hpp"
+#include "core/ObjectiveGuide.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -49,6 +52,14 @@ void KLBehaviour::OnDestroy() {
 }
 
 void KLBehaviour::OnApplicationQuit() { isQuitting = true; }
+
+void KLBehaviour::CompleteTutorialStep(bool (DataManager::*done)() const, void (DataManager::*mark)(bool)) const {
+  DataManager* data = dataManager();
+  if (!data || (data->*done)()) return;
+  if (const Game* controller = game())
+    if (ObjectiveGuide* guide = controller->objectiveGuide()) guide->TryNextPoint();
+  (data->*mark)(true);
+}
 
 engine::Coroutine KLBehaviour::InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme) {
   return StartCoroutine(engine::DelayedCall(delay, unscaleTIme, std::move(lambda)));

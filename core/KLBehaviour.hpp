@@ -48,6 +48,11 @@ public:
   template <class T = Cam> T* cam() const { return CAM.As<T>(); }
   KLManager* klManager() const { return KLMANAGER.get(); }
 
+  /// A tutorial step reached: the first time (`done` still false) the guide line moves on, then
+  /// the save store marks the step through `mark`; afterwards nothing happens, so the guide never
+  /// runs ahead of the stored progress it is replayed from at start.
+  void CompleteTutorialStep(bool (DataManager::*done)() const, void (DataManager::*mark)(bool)) const;
+
   void Awake() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;

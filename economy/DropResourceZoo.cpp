@@ -41,16 +41,7 @@ void DropResourceZoo::Land() {
 
 void DropResourceZoo::Bob() {
   // Bobbing starts once the bill lies still: during its drop the jump moves it.
-  engine::Transform& at = transform();
-  const float from = at.position().y;
-  engine::Tweens::To(
-      at, [&at] { return at.position().y; },
-      [&at](float y) {
-        glm::vec3 p = at.position();
-        p.y = y;
-        at.SetPosition(p);
-      },
-      from + kBobHeight, kBobSeconds)
+  engine::Tweens::MoveY(transform(), transform().position().y + kBobHeight, kBobSeconds)
       .SetEase(engine::EaseType::InBounce)
       .SetLoops(-1, engine::LoopType::Yoyo);
 }
@@ -80,7 +71,7 @@ void DropResourceZoo::Collect() {
     Wallet::Execute(*controller, {CashChange::Flow::Source, sellPrice, "groundCash", gameObject().name(),
                                   RunCounter::CashCollected});
   }
-  if (floatingAmount) FloatingText::Pop(*floatingAmount, transform().position(), "+" + std::to_string(sellPrice));
+  if (floatingAmount) FloatingText::Pop(*floatingAmount, transform().position(), FloatingText::Gain(sellPrice));
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("groundCash", {{"amount", sellPrice}});
   PlayFeedback(CASH_EFFECT, true);

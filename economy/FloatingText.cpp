@@ -44,6 +44,12 @@ void FloatingText::Awake() {
   engine::Tweens::Scale(at, size, popSeconds).SetEase(engine::EaseType::OutBack);
 }
 
+std::string FloatingText::Gain(std::int64_t amount) {
+  // Built by appending: GCC 12 misjudges the length of `"+" + std::to_string(...)` and warns of
+  // an overflow that cannot happen.
+  return std::string("+").append(std::to_string(amount));
+}
+
 void FloatingText::SetText(const std::string& text) {
   if (label_) label_->SetText(text);
 }

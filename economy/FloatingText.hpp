@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,9 @@ public:
   static FloatingText* Show(const engine::GameObject& prefab, glm::vec3 at, const std::string& text);
   /// Shows `text` and lets it go at once: the usual floating amount.
   static void Pop(const engine::GameObject& prefab, glm::vec3 at, const std::string& text);
+
+  /// The label of an amount earned: "+125".
+  static std::string Gain(std::int64_t amount);
 
   void SetText(const std::string& text);
   const std::string& text() const;

@@ -4,7 +4,6 @@
 #include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/HudAccess.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/PurchaseHud.hpp"
 #include "core/RunStatistics.hpp"
 #include "core/SceneNames.hpp"
@@ -17,7 +16,6 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
 #include "player/Player.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "zoo/Enclosure.hpp"
@@ -119,8 +117,7 @@ engine::Routine PaymentZone::CurrencyMove() {
   auto complete = [self] {
     if (self) self->CompletePurchase();
   };
-  if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(complete, -1.0f, false);
-  else complete();
+  AfterInterstitial(klManager(), complete);
 }
 
 void PaymentZone::CompletePurchase() {
@@ -130,12 +127,7 @@ void PaymentZone::CompletePurchase() {
   // The log says whether the purchase opened a pen, so a run's levels can be audited from it alone.
   if (KLManager* publisher = klManager())
     publisher->analyticsManager().LogEvent("zonePurchased", {{"zone", uniqueId}, {"price", _price}, {"pen", pen != nullptr}});
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepOne()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepOne(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepOne, &DataManager::SetTutoStepOne);
   PlayFeedback(UNLOCK_EFFECT);
   RunStatistics::Add(RunCounter::ZonesBought);
   if (pen) {

@@ -45,15 +45,7 @@ void RewardedCurrency::OnEnable() {
   engine::Tweens::RotateBy(at, {0.0f, 360.0f, 0.0f}, kTurnSeconds)
       .SetEase(engine::EaseType::Linear)
       .SetLoops(-1, engine::LoopType::Incremental);
-  const float from = at.localPosition().y;
-  engine::Tweens::To(
-      at, [&at] { return at.localPosition().y; },
-      [&at](float y) {
-        glm::vec3 p = at.localPosition();
-        p.y = y;
-        at.SetLocalPosition(p);
-      },
-      from + kBobHeight, kBobSeconds)
+  engine::Tweens::MoveLocalY(at, at.localPosition().y + kBobHeight, kBobSeconds)
       .SetEase(engine::EaseType::Linear)
       .SetLoops(-1, engine::LoopType::Yoyo);
 }

@@ -4,8 +4,6 @@
 
 #include "animals/AnimalAI.hpp"
 #include "core/DataManager.hpp"
-#include "core/Game.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/RunStatistics.hpp"
 #include "economy/DropResource.hpp"
 #include "economy/FloatingText.hpp"
@@ -50,7 +48,7 @@ void Seller::AddMoneyToStack(int amount, glm::vec3 _pos) {
     engine::Debug::LogError("Seller \"{}\": {} is missing; the payment of {} is not made", gameObject().name(),
                             dropTemplate ? "the cash pile" : "dropTemplate", amount);
   } else if (amount > 0) {
-    if (pile->floatingAmount) FloatingText::Pop(*pile->floatingAmount, _pos, "+" + std::to_string(amount));
+    if (pile->floatingAmount) FloatingText::Pop(*pile->floatingAmount, _pos, FloatingText::Gain(amount));
     const int bill = amount / kBillsPerPrice;
     for (int i = 0; i < kBillsPerPrice; ++i) {
       // The last bill carries what the division leaves, so the bills add up to the price.
@@ -85,12 +83,7 @@ void Seller::PayQueue() {
   // A visitor whose animal is gone has nothing to pay for; it leaves with the others.
   for (const auto& client : std::vector<engine::Ref<ClientAI>>(ClientsAI))
     if (client && !client->havePayed) client->MoveToEntrance();
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepFour()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepFour(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepFour, &DataManager::SetTutoStepFour);
   std::erase_if(ClientsAI, [](const auto& c) { return !c || c->havePayed; });
 }
 

@@ -5,7 +5,6 @@
 #include "economy/Seller.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
 
 namespace menagerie {
@@ -27,8 +26,7 @@ void SellerPos::OnTriggerEnter(engine::Collider& other) {
     auto pay = [desk] {
       if (desk) desk->PayQueue();
     };
-    if (KLManager* publisher = self->klManager()) publisher->adsManager().ShowInterstitial(pay, -1.0f, false);
-    else pay();
+    AfterInterstitial(self->klManager(), pay);
   });
 }
 

@@ -7,14 +7,12 @@
 #include "core/Feedback.hpp"
 #include "core/Game.hpp"
 #include "core/HudAccess.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/Wallet.hpp"
 #include "economy/DropResource.hpp"
 #include "economy/FloatingText.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Particles.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/KLManager.hpp"
 
 namespace menagerie {
@@ -34,15 +32,9 @@ void StackSeller::OnTriggerEnter(engine::Collider& other) {
   auto cashIn = [self] {
     if (!self) return;
     self->StartCoroutine(self->RemoveAllCurrency());
-    if (DataManager* data = self->dataManager(); data && !data->GetTutoStepFive()) {
-      const Game* controller = self->game();
-      if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-        guide->TryNextPoint();
-      data->SetTutoStepFive(true);
-    }
+    self->CompleteTutorialStep(&DataManager::GetTutoStepFive, &DataManager::SetTutoStepFive);
   };
-  if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(cashIn, -1.0f, false);
-  else cashIn();
+  AfterInterstitial(klManager(), cashIn);
 }
 
 engine::Routine StackSeller::RemoveAllCurrency() {
@@ -53,7 +45,8 @@ engine::Routine StackSeller::RemoveAllCurrency() {
   }
   engine::Ref<FloatingText> label;
   if (floatingAmount && count() > 0)
-    if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), "+0")) label = *shown;
+    if (FloatingText* shown = FloatingText::Show(*floatingAmount, transform().position(), FloatingText::Gain(0)))
+      label = *shown;
   std::int64_t cashed = 0;
   // The till rings once as the pile starts going; the bills pop one by one after it.
   if (count() > 0) PlayFeedback(CASH_EFFECT);
@@ -65,7 +58,7 @@ engine::Routine StackSeller::RemoveAllCurrency() {
       cashed += Wallet::Execute(*controller, {CashChange::Flow::Source, top->sellPrice, "sale", gameObject().name(),
                                               RunCounter::CashCollected});
     }
-    if (label) label->SetText("+" + std::to_string(cashed));
+    if (label) label->SetText(FloatingText::Gain(cashed));
     RemoveLastItemInStack();
     co_await engine::WaitForSeconds(kBillSeconds);
   }

@@ -72,13 +72,12 @@ void Player::TakeJeep(JeepController& jeep) {
 void Player::JumpIntoJeep() {
   JeepController* jeep = jeepController.get();
   if (!jeep) return;
-  KLManager* publisher = klManager();
-  if (jeep->isJeep4K || !publisher) {
+  if (jeep->isJeep4K) {
     JumpIn();
     return;
   }
   engine::Ref<Player> self = *this;
-  publisher->adsManager().ShowInterstitial([self] {
+  AfterInterstitial(klManager(), [self] {
     if (self) self->JumpIn();
   });
 }

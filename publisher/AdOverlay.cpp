@@ -16,13 +16,8 @@ void AdOverlay::Fields(engine::FieldList& f) {
       "rewardCountdownPrefix", &AdOverlay::rewardCountdownPrefix)("rewardEarnedText", &AdOverlay::rewardEarnedText);
 }
 
-void AdOverlay::Awake() {
-  if (bClose) bClose->onClick.runtime.AddListener(this, &AdOverlay::OnClickClose);
-}
-
-void AdOverlay::OnClickClose() {
+void AdOverlay::OnButton() {
   if (KLManager* root = KLManager::Instance()) root->adsManager().Close();
-  Refresh();
 }
 
 void AdOverlay::Refresh() {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
+#include "publisher/PublisherOverlay.hpp"
 
 namespace engine {
 class Button;
@@ -15,7 +15,7 @@ namespace menagerie {
 /// The full-screen house ad and the loading screen, drawn from the ads model of the publisher
 /// root each frame. The ad screen blocks the pointer to everything under it; its close button
 /// appears when the ad on screen may be closed and closes it through AdsManager::Close.
-class AdOverlay : public engine::Behaviour {
+class AdOverlay : public PublisherOverlay {
 public:
   /// The ad screen: a full-screen blocker with the house-ad card.
   engine::Ref<engine::GameObject> gAd;
@@ -31,14 +31,12 @@ public:
 
   static void Fields(engine::FieldList& f);
 
-  void Awake() override;
-  void OnEnable() override { Refresh(); }
-  void LateUpdate() override { Refresh(); }
   /// Brings the screens in line with the ad on screen now.
-  void Refresh();
+  void Refresh() override;
 
 private:
-  void OnClickClose();
+  engine::Button* button() const override { return bClose.get(); }
+  void OnButton() override;
 };
 
 }  // namespace menagerie

@@ -122,4 +122,9 @@ void KLManager::OnGameFinished(bool levelComplete, int score) {
                                     {"levelSeconds", engine::Time::time() - levelStartSeconds_}});
 }
 
+void AfterInterstitial(KLManager* publisher, std::function<void()> action) {
+  if (publisher) publisher->adsManager().ShowInterstitial(std::move(action), -1.0f, false);
+  else action();
+}
+
 }  // namespace menagerie

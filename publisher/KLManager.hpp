@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -96,5 +97,9 @@ private:
   engine::Ref<engine::GameObject> settingsPanel_;
   engine::Ref<engine::GameObject> noInternetOverlay_;
 };
+
+/// What a step of play that earns an interstitial does: offers one through `publisher` and goes on
+/// with `action` when it closes (or is refused); at once where there is no publisher.
+void AfterInterstitial(KLManager* publisher, std::function<void()> action);
 
 }  // namespace menagerie

@@ -11,13 +11,8 @@ void NoInternetOverlay::Fields(engine::FieldList& f) {
   f("gScreen", &NoInternetOverlay::gScreen)("bRetry", &NoInternetOverlay::bRetry, engine::kRequired);
 }
 
-void NoInternetOverlay::Awake() {
-  if (bRetry) bRetry->onClick.runtime.AddListener(this, &NoInternetOverlay::OnClickRetry);
-}
-
-void NoInternetOverlay::OnClickRetry() {
+void NoInternetOverlay::OnButton() {
   if (KLManager* root = KLManager::Instance()) root->noInternetManager().CheckInternet();
-  Refresh();
 }
 
 void NoInternetOverlay::Refresh() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
+#include "publisher/PublisherOverlay.hpp"
 
 namespace engine {
 class Button;
@@ -11,20 +11,18 @@ namespace menagerie {
 
 /// The no-connection screen: on screen, blocking the game, while NoInternetManager's last check
 /// found no network; its retry button checks again.
-class NoInternetOverlay : public engine::Behaviour {
+class NoInternetOverlay : public PublisherOverlay {
 public:
   engine::Ref<engine::GameObject> gScreen;
   engine::Ref<engine::Button> bRetry;
 
   static void Fields(engine::FieldList& f);
 
-  void Awake() override;
-  void OnEnable() override { Refresh(); }
-  void LateUpdate() override { Refresh(); }
-  void Refresh();
+  void Refresh() override;
 
 private:
-  void OnClickRetry();
+  engine::Button* button() const override { return bRetry.get(); }
+  void OnButton() override;
 };
 
 }  // namespace menagerie

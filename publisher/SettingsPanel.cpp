@@ -11,13 +11,8 @@ void SettingsPanel::Fields(engine::FieldList& f) {
   f("gPanel", &SettingsPanel::gPanel)("bClose", &SettingsPanel::bClose, engine::kRequired);
 }
 
-void SettingsPanel::Awake() {
-  if (bClose) bClose->onClick.runtime.AddListener(this, &SettingsPanel::OnClickClose);
-}
-
-void SettingsPanel::OnClickClose() {
+void SettingsPanel::OnButton() {
   if (KLManager* root = KLManager::Instance()) root->settingManager().Hide();
-  Refresh();
 }
 
 void SettingsPanel::Refresh() {

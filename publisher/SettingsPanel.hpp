@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
+#include "publisher/PublisherOverlay.hpp"
 
 namespace engine {
 class Button;
@@ -11,7 +11,7 @@ namespace menagerie {
 
 /// The settings popup: its panel is on screen while SettingManager says it is shown; the close
 /// button hides it. The toggles on it are SettingToggles.
-class SettingsPanel : public engine::Behaviour {
+class SettingsPanel : public PublisherOverlay {
 public:
   /// The popup with its blocker, shown and hidden as a whole.
   engine::Ref<engine::GameObject> gPanel;
@@ -19,13 +19,11 @@ public:
 
   static void Fields(engine::FieldList& f);
 
-  void Awake() override;
-  void OnEnable() override { Refresh(); }
-  void LateUpdate() override { Refresh(); }
-  void Refresh();
+  void Refresh() override;
 
 private:
-  void OnClickClose();
+  engine::Button* button() const override { return bClose.get(); }
+  void OnButton() override;
 };
 
 }  // namespace menagerie

@@ -10,12 +10,7 @@ void RequestState(Game::States state) {
 }
 
 void LeaveScreenFor(KLManager* facade, Game::States state) {
-  auto continuation = [state] { RequestState(state); };
-  if (facade) {
-    facade->adsManager().ShowInterstitial(continuation, -1.0f, false);
-  } else {
-    continuation();
-  }
+  AfterInterstitial(facade, [state] { RequestState(state); });
 }
 
 int KeeperLevel() {

@@ -110,8 +110,7 @@ void SlotUpgrade::OnClickBuy() {
   auto buy = [self] {
     if (self) self->Bought(false);
   };
-  if (publisher) publisher->adsManager().ShowInterstitial(buy, -1.0f, false);
-  else buy();
+  AfterInterstitial(publisher, buy);
 }
 
 void SlotUpgrade::Bought(bool isFree) {

@@ -2,7 +2,6 @@
 
 #include "core/DataManager.hpp"
 #include "core/Game.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/SceneNames.hpp"
 #include "engine/physics/Collider.hpp"
 
@@ -12,11 +11,7 @@ void UpgradeDesk::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag(PLAYER_TAG)) return;
   Game* controller = game();
   if (controller && controller->menuUpgrade) controller->menuUpgrade->Display();
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepSix()) {
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepSix(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepSix, &DataManager::SetTutoStepSix);
 }
 
 void UpgradeDesk::OnTriggerExit(engine::Collider& other) {

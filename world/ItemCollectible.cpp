@@ -11,15 +11,7 @@ namespace menagerie {
 void ItemCollectible::Awake() {
   KLBehaviour::Awake();
   engine::Transform& t = transform();
-  engine::Transform* self = &t;
-  engine::Tweens::To(
-      t, [self] { return self->localPosition().y; },
-      [self](float y) {
-        glm::vec3 p = self->localPosition();
-        p.y = y;
-        self->SetLocalPosition(p);
-      },
-      t.position().y + FLOAT_HEIGHT, FLOAT_SECONDS)
+  engine::Tweens::MoveLocalY(t, t.position().y + FLOAT_HEIGHT, FLOAT_SECONDS)
       .SetEase(engine::EaseType::InOutSine)
       .SetLoops(-1, engine::LoopType::Yoyo);
   engine::Tweens::RotateBy(t, glm::vec3(0.0f, 360.0f, 0.0f), SPIN_SECONDS)

@@ -7,7 +7,6 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Text.hpp"
 #include "publisher/ABTestingManager.hpp"
-#include "publisher/AdsManager.hpp"
 #include "publisher/AnalyticsManager.hpp"
 #include "publisher/KLManager.hpp"
 #include "world/HubPlots.hpp"
@@ -98,8 +97,7 @@ void MapTransi::Go() {
   auto travel = [self] {
     if (self) self->Travel();
   };
-  if (KLManager* publisher = klManager()) publisher->adsManager().ShowInterstitial(travel, -1.0f, false);
-  else travel();
+  AfterInterstitial(klManager(), travel);
 }
 
 void MapTransi::Travel() {

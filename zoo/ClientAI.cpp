@@ -1,14 +1,9 @@
 #include "zoo/ClientAI.hpp"
 
-#include <glm/geometric.hpp>
-
 #include "animals/AnimalAI.hpp"
-#include "core/Game.hpp"
-#include "engine/anim/Animator.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "zoo/ClientManager.hpp"
 #include "zoo/Enclosure.hpp"
 #include "zoo/MovementSM.hpp"
 #include "zoo/SellerQueue.hpp"
@@ -21,9 +16,7 @@ void ClientAI::Fields(engine::FieldList& f) {
 }
 
 void ClientAI::Awake() {
-  KLBehaviour::Awake();
-  _agent = GetComponent<engine::NavMeshAgent>();
-  _animator = GetComponentInChildren<engine::Animator>(true);
+  VisitorBase::Awake();
   _sm = GetComponent<MovementSM>();
 }
 
@@ -43,17 +36,6 @@ void ClientAI::Start() {
 }
 
 void ClientAI::SetEnclosureTarget(Enclosure& pen) { _enclosureTarget = pen; }
-
-SellerQueue* ClientAI::seller() const {
-  const Game* controller = game();
-  const auto* spawner = controller ? dynamic_cast<ClientManager*>(controller->clientManager.get()) : nullptr;
-  return spawner ? spawner->sellerQueue() : nullptr;
-}
-
-float ClientAI::DistanceToTarget() const {
-  const glm::vec3 at = transform().position();
-  return glm::distance(glm::vec2(at.x, at.z), glm::vec2(targetPos.x, targetPos.z));
-}
 
 void ClientAI::ReachToAnimal() { WalkToTarget(); }
 
@@ -97,14 +79,6 @@ void ClientAI::TakeAnimal() {
 void ClientAI::Kill() {
   if (animalAI) engine::Destroy(animalAI->gameObject());
   engine::Destroy(gameObject());
-}
-
-void ClientAI::SetAnimationTrigger(std::string_view name) {
-  if (_animator) _animator->SetTrigger(name);
-}
-
-void ClientAI::ResetAnimationTrigger(std::string_view name) {
-  if (_animator) _animator->ResetTrigger(name);
 }
 
 }  // namespace menagerie

@@ -4,18 +4,14 @@
 #include <cstdint>
 #include <limits>
 
-#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/Game.hpp"
-#include "engine/anim/Animator.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "player/Player.hpp"
-#include "zoo/ClientManager.hpp"
 #include "zoo/EnclosureCollection.hpp"
 #include "zoo/GroundCash.hpp"
 #include "zoo/MovementSMMZ.hpp"
@@ -34,9 +30,7 @@ void ClientAIMiniZoo::Fields(engine::FieldList& f) {
 }
 
 void ClientAIMiniZoo::Awake() {
-  KLBehaviour::Awake();
-  _agent = GetComponent<engine::NavMeshAgent>();
-  _animator = GetComponentInChildren<engine::Animator>(true);
+  VisitorBase::Awake();
   _sm = GetComponent<MovementSMMZ>();
 }
 
@@ -69,9 +63,7 @@ void ClientAIMiniZoo::MoveToEntrance() {
   // Once is enough: entering the walk again every frame would restart its animation each time.
   if (leaving_) return;
   leaving_ = true;
-  const Game* controller = game();
-  const auto* spawner = controller ? dynamic_cast<ClientManager*>(controller->clientManager.get()) : nullptr;
-  const SellerQueue* desk = spawner ? spawner->sellerQueue() : nullptr;
+  const SellerQueue* desk = seller();
   if (const engine::Transform* exit = desk ? desk->entrance() : nullptr) targetPos = exit->position();
   else targetPos = transform().position();
   if (_agent) _agent->SetDestination(targetPos);
@@ -116,19 +108,6 @@ void ClientAIMiniZoo::DropMoney() {
       .OnComplete([landed] {
         if (auto* ground = dynamic_cast<GroundCash*>(landed.get())) ground->Land();
       });
-}
-
-float ClientAIMiniZoo::DistanceToTarget() const {
-  const glm::vec3 at = transform().position();
-  return glm::distance(glm::vec2(at.x, at.z), glm::vec2(targetPos.x, targetPos.z));
-}
-
-void ClientAIMiniZoo::SetAnimationTrigger(std::string_view name) {
-  if (_animator) _animator->SetTrigger(name);
-}
-
-void ClientAIMiniZoo::ResetAnimationTrigger(std::string_view name) {
-  if (_animator) _animator->ResetTrigger(name);
 }
 
 }  // namespace menagerie

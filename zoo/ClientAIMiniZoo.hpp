@@ -1,14 +1,7 @@
 #pragma once
-#include <glm/vec3.hpp>
-#include <string_view>
 #include <vector>
 
-#include "core/KLBehaviour.hpp"
-
-namespace engine {
-class Animator;
-class NavMeshAgent;
-}  // namespace engine
+#include "zoo/VisitorBase.hpp"
 
 namespace menagerie {
 
@@ -20,12 +13,11 @@ class MovementSMMZ;
 /// on, then leaves through the park entrance. It takes no animal and pays at no desk.
 ///
 /// Its animator has the triggers "Idle", "Walk" and "WaitForChoice".
-class ClientAIMiniZoo final : public KLBehaviour {
+class ClientAIMiniZoo final : public VisitorBase {
 public:
   /// The tour, copied from the collection pen at start.
   std::vector<engine::Ref<engine::Transform>> tabTransform;
   int incrementationPos = 0;
-  glm::vec3 targetPos{0.0f};
   /// The bill dropped at each stop (a ground bill).
   engine::Ref<engine::GameObject> dropTemplate;
 
@@ -33,7 +25,6 @@ public:
 
   EnclosureCollection* enclosureTarget() const { return _enclosureTarget.get(); }
   void SetEnclosureTarget(EnclosureCollection& pen);
-  engine::NavMeshAgent* agent() const { return _agent.get(); }
   MovementSMMZ* stateMachine() const { return _sm.get(); }
 
   bool HasFinishMiniZoo() const;
@@ -48,17 +39,12 @@ public:
   void DropMoney();
   /// What a bill dropped now is worth, or 0 while the pen shows no animal.
   int DropValue() const;
-  void SetAnimationTrigger(std::string_view name);
-  void ResetAnimationTrigger(std::string_view name);
-  float DistanceToTarget() const;
 
   void Awake() override;
   void Start() override;
 
 private:
-  engine::Ref<engine::Animator> _animator;
   engine::Ref<MovementSMMZ> _sm;
-  engine::Ref<engine::NavMeshAgent> _agent;
   engine::Ref<EnclosureCollection> _enclosureTarget;
   bool leaving_ = false;
   bool stoppedHere_ = false;

@@ -7,7 +7,6 @@
 #include "core/BagDisplay.hpp"
 #include "core/DataManager.hpp"
 #include "core/HudAccess.hpp"
-#include "core/ObjectiveGuide.hpp"
 #include "core/ShortcutButtons.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/physics/Collider.hpp"
@@ -123,12 +122,7 @@ bool EnclosureBase::ReleaseOne() {
     publisher->analyticsManager().LogEvent(
         "release", {{"animal", chosen->gameObject().name()}, {"pen", gameObject().name()},
                     {"animalType", static_cast<int>(chosen->animalType)}});
-  if (DataManager* data = dataManager(); data && !data->GetTutoStepThree()) {
-    const Game* controller = game();
-    if (auto* guide = controller ? dynamic_cast<ObjectiveGuide*>(controller->objectivesManager.get()) : nullptr)
-      guide->TryNextPoint();
-    data->SetTutoStepThree(true);
-  }
+  CompleteTutorialStep(&DataManager::GetTutoStepThree, &DataManager::SetTutoStepThree);
   return true;
 }
 

@@ -5,24 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzSupport.hpp"
-#include "core/CoreComponents.hpp"
+#include "GameSetup.hpp"
 #include "engine/data/JsonFile.hpp"
 #include "data/TreeLoader.hpp"
-#include "engine/data/EngineComponents.hpp"
-#include "engine/data/Resources.hpp"
-#include "player/PlayerComponents.hpp"
-#include "ui/UiGameComponents.hpp"
-#include "world/WorldComponents.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_support::QuietLog();
-  engine::RegisterEngineComponents();
-  menagerie::RegisterCoreComponents();
-  menagerie::RegisterPlayerComponents();
-  menagerie::RegisterUiGameComponents();
-  menagerie::RegisterWorldComponents();
-  engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
+  fuzz_support::SetUpGameScenes();
   return 0;
 }
 

@@ -6,15 +6,10 @@
 #include <system_error>
 
 #include "FuzzSupport.hpp"
-#include "core/CoreComponents.hpp"
+#include "GameSetup.hpp"
 #include "engine/app/Application.hpp"
-#include "engine/data/EngineComponents.hpp"
-#include "engine/data/Resources.hpp"
 #include "engine/data/SceneManager.hpp"
 #include "engine/prefs/PreferenceStore.hpp"
-#include "player/PlayerComponents.hpp"
-#include "ui/UiGameComponents.hpp"
-#include "world/WorldComponents.hpp"
 
 namespace {
 
@@ -27,13 +22,7 @@ std::filesystem::path SavesFolder() { return fuzz_support::WorkFolder() / "data"
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_support::QuietLog();
-  engine::RegisterEngineComponents();
-  menagerie::RegisterCoreComponents();
-  menagerie::RegisterPlayerComponents();
-  menagerie::RegisterUiGameComponents();
-  menagerie::RegisterWorldComponents();
-  engine::Resources::SetRoot(std::filesystem::path(MENAGERIE_SRC_DIR) / "Resources");
+  fuzz_support::SetUpGameScenes();
   const auto scenes = fuzz_support::WorkFolder() / "scenes";
   std::filesystem::create_directories(scenes);
   const std::string catalogue = R"({"scenes": ["Fuzz"]})";

@@ -7,6 +7,29 @@
 #include "tween/TweenFactory.hpp"
 
 namespace engine::Tweens {
+namespace {
+
+using PositionGetter = glm::vec3 (Transform::*)() const;
+using PositionSetter = void (Transform::*)(glm::vec3);
+
+Tween HeightTween(const char* what, Transform& transform, PositionGetter get, PositionSetter set, float end,
+                  float duration) {
+  if (!CheckEndValue(what, end)) return Tween();
+  Transform* t = &transform;
+  return MakeTween(what, t,
+                   std::make_unique<ValueTrack<float>>(
+                       [t, get] { return (t->*get)().y; },
+                       [t, get, set](float y) {
+                         glm::vec3 p = (t->*get)();
+                         p.y = y;
+                         (t->*set)(p);
+                       },
+                       end),
+                   duration);
+}
+
+}  // namespace
+
 Tween Move(Transform& transform, glm::vec3 end, float duration) {
   if (!CheckEndValue("Tweens::Move", end)) return Tween();
   Transform* t = &transform;
@@ -24,6 +47,15 @@ Tween MoveLocal(Transform& transform, glm::vec3 end, float duration) {
                        [t] { return t->localPosition(); },
                        [t](glm::vec3 p) { t->SetLocalPosition(p); }, end),
                    duration);
+}
+
+Tween MoveY(Transform& transform, float end, float duration) {
+  return HeightTween("Tweens::MoveY", transform, &Transform::position, &Transform::SetPosition, end, duration);
+}
+
+Tween MoveLocalY(Transform& transform, float end, float duration) {
+  return HeightTween("Tweens::MoveLocalY", transform, &Transform::localPosition, &Transform::SetLocalPosition, end,
+                     duration);
 }
 
 Tween Jump(Transform& transform, glm::vec3 end, float jumpPower, int numJumps, float duration) {

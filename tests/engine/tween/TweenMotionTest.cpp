@@ -121,6 +121,24 @@ TEST_F(TweenTransformValues, LocalMoveAndScaleWorkInTheParentsSpace) {
   EXPECT_EQ(child.localScale(), glm::vec3(3, 1, 0.5f));
 }
 
+TEST_F(TweenTransformValues, HeightTweensLeaveTheOtherAxesToWhatElseMovesTheTransform) {
+  Transform& parent = NewObject(glm::vec3(0, 5, 0));
+  Transform& bobbing = GameObject::Create("Bobbing", &parent).transform();
+  Transform& floating = NewObject(glm::vec3(0, 1, 0));
+  Tweens::MoveLocalY(bobbing, 2.0f, 0.5f).SetEase(EaseType::Linear);
+  Tweens::MoveY(floating, 3.0f, 0.5f).SetEase(EaseType::Linear);
+  Frames(15);
+  // Walked sideways halfway through: the height tweens must not put them back.
+  bobbing.SetLocalPosition(bobbing.localPosition() + glm::vec3(4, 0, -1));
+  floating.Translate(glm::vec3(-2, 0, 6));
+  Frames(15);
+  EXPECT_EQ(bobbing.localPosition(), glm::vec3(4, 2, -1));
+  EXPECT_NEAR(bobbing.position().y, 7.0f, 1e-4f);
+  EXPECT_NEAR(floating.position().x, -2.0f, 1e-4f);
+  EXPECT_NEAR(floating.position().y, 3.0f, 1e-4f);
+  EXPECT_NEAR(floating.position().z, 6.0f, 1e-4f);
+}
+
 TEST_F(TweenTransformValues, GenericTweensDriveAnyValue) {
   Transform& owner = NewObject();
   glm::vec2 anchored(0, 100);

@@ -13,6 +13,17 @@ namespace engine {
 struct Life {
   std::uint32_t refs = 1;
   bool alive = true;
+
+  /// Gives up one count; the last one frees the flag.
+  static void Drop(Life* life) {
+    if (--life->refs == 0) Free(life);
+  }
+
+private:
+  // Out of line: freeing is rare, and where GCC 12 sees the delete inlined next to a second
+  // handle's release on the same flag it cannot tell the count kept the flag alive, and warns of
+  // a use after free that cannot happen.
+  [[gnu::noinline]] static void Free(Life* life) { delete life; }
 };
 
 /// Counted handle on a Life; what references and callbacks keep to check an object is alive.
@@ -36,7 +47,7 @@ public:
 
 private:
   void Release() {
-    if (life_ && --life_->refs == 0) delete life_;
+    if (life_) Life::Drop(life_);
     life_ = nullptr;
   }
   Life* life_ = nullptr;
@@ -51,7 +62,7 @@ public:
   Object& operator=(const Object&) = delete;
   virtual ~Object() {
     life_->alive = false;
-    if (--life_->refs == 0) delete life_;
+    Life::Drop(life_);
   }
 
   /// False from the moment the object is destroyed, even while its memory still exists.

@@ -29,6 +29,11 @@ namespace Tweens {
 Tween Move(Transform& transform, glm::vec3 end, float duration);
 /// Local position (relative to the parent) to `end`.
 Tween MoveLocal(Transform& transform, glm::vec3 end, float duration);
+/// The world height alone to `end`; x and z stay free for whatever else moves the transform, and
+/// are read back every frame.
+Tween MoveY(Transform& transform, float end, float duration);
+/// The local height alone (relative to the parent) to `end`, the same way.
+Tween MoveLocalY(Transform& transform, float end, float duration);
 /// World position to `end` in `numJumps` hops: the straight-line motion follows the ease, and
 /// each hop adds a parabola of height `jumpPower` (metres, along +y) over an equal share of the
 /// duration, so the transform lands exactly on `end`.
