@@ -75,7 +75,8 @@ void NavWorkers::TakeChunks(int worker, std::uint64_t loop) {
 
 void NavWorkers::Run(int count, Job job, void* context) {
   if (count <= 0) return;
-  if (threads_.empty() || count < std::max(minItems_, 2 * kMinChunk) || count > static_cast<int>(kItemMask)) {
+  if (threads_.empty() || count < std::max(minItems_, 2 * kMinChunk) ||
+      count > static_cast<int>(kItemMask)) {
     job(context, 0, count, 0);
     return;
   }
