@@ -47,8 +47,11 @@ NavWorkers::~NavWorkers() {
 }
 
 int NavWorkers::DefaultWorkers() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, kMaxWorkers);
+  // The count of cores is read from the system on every call, a few microseconds each, and the
+  // crowd asks for it every step: read once.
+  static const int workers =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMaxWorkers);
+  return workers;
 }
 
 int NavWorkers::ChunkFor(int count) const {
