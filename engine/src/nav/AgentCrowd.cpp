@@ -45,8 +45,6 @@ constexpr int kStuckSteps = 12;
 constexpr float kRestDrift = 1e-3f;
 // Seconds of a walking agent's travel within which a resting agent is woken to make way.
 constexpr float kWakeLookAhead = 0.5f;
-// Below this many agents the crowd is stepped on the calling thread alone.
-constexpr std::size_t kAgentsForWorkers = 128;
 
 // NaN equals NaN here, so a bad field is reported once rather than every step.
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -101,6 +99,11 @@ AgentCrowd::~AgentCrowd() = default;
 void AgentCrowd::SetWorkers(int workers) {
   wantedWorkers_ = workers;
   workers_.reset();
+}
+
+void AgentCrowd::SetAgentsForWorkers(int agents) {
+  agentsForWorkers_ = agents > 0 ? agents : kDefaultAgentsForWorkers;
+  if (workers_) workers_->SetMinItems(agentsForWorkers_);
 }
 
 int AgentCrowd::workers() const {
@@ -548,8 +551,11 @@ void AgentCrowd::Step(float dt) {
     if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
   WakeApproached();
   // The pool is started on the first step that has a crowd worth sharing out.
-  if (!workers_ && workers() > 1 && agents_.size() >= kAgentsForWorkers)
+  if (!workers_ && workers() > 1 &&
+      agents_.size() >= static_cast<std::size_t>(agentsForWorkers_)) {
     workers_ = std::make_unique<NavWorkers>(workers());
+    workers_->SetMinItems(agentsForWorkers_);
+  }
   crowd_->update(dt, workers_ ? *workers_ : serial_);
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);

@@ -37,6 +37,12 @@ public:
   /// default. Results are the same for any number.
   void SetWorkers(int workers);
   int workers() const;
+  /// The fewest walking agents whose step is shared among the workers; 0 for the default.
+  void SetAgentsForWorkers(int agents);
+  // Measured with 500 and 2,000 wanderers: without avoidance a step's loops do too little per
+  // agent to pay for spreading 1,400 agents' memory over four cores; with it, 1,900 agents on
+  // four threads take two thirds of the time.
+  static constexpr int kDefaultAgentsForWorkers = 1500;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
   /// agent again and planning their paths anew.
@@ -109,6 +115,7 @@ private:
   const NavMeshTiles& tiles_;
   std::unique_ptr<CrowdSim> crowd_;
   int wantedWorkers_ = 0;
+  int agentsForWorkers_ = kDefaultAgentsForWorkers;
   std::unique_ptr<NavWorkers> workers_;
   NavWorkers serial_{1};
   int capacity_ = 0;

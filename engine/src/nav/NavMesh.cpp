@@ -25,6 +25,10 @@ bool NavMesh::Bake() { return NavigationModule::Get().Bake(); }
 
 void NavMesh::SetWorkerThreads(int threads) { NavigationModule::Get().crowd().SetWorkers(threads); }
 
+void NavMesh::SetAgentsForWorkerThreads(int agents) {
+  NavigationModule::Get().crowd().SetAgentsForWorkers(agents);
+}
+
 int NavMesh::workerThreads() { return NavigationModule::Get().crowd().workers(); }
 
 bool NavMesh::IsEmpty() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,6 +26,10 @@ public:
   /// One worker per core beyond the first, up to kMaxWorkers; one on a single-core machine.
   static int DefaultWorkers();
 
+  /// Loops of fewer items than this run on the caller alone: handing chunks out costs a few
+  /// microseconds and moves the items' memory between cores, more than a short loop takes.
+  void SetMinItems(int items) { minItems_ = items; }
+
   /// Calls `body(begin, end, worker)` over [0, count) in chunks, and returns when all are done.
   template <typename Body>
   void For(int count, Body& body) {
@@ -37,23 +42,27 @@ private:
   using Job = void (*)(void*, int, int, int);
   void Run(int count, Job job, void* context);
   void Work(int worker);
-  void TakeChunks(int worker);
+  int ChunkFor(int count) const;
+  void TakeChunks(int worker, std::uint64_t loop);
+  void WaitForJob(std::uint64_t& seen);
 
   std::vector<std::thread> threads_;
+  int minItems_ = 0;
+  // A loop is one word: its number, how many items it has and the next item not yet taken. A
+  // worker takes a chunk by moving the next item on, and only while the word still names the
+  // loop it woke for, so a worker that wakes late finds its loop gone and takes nothing. The
+  // caller waits for the chunks to be done, not for every worker to wake: a step's loops follow
+  // each other within microseconds, and a sleeping thread takes longer than that to wake.
+  std::atomic<std::uint64_t> state_{0};
+  std::atomic<int> unfinished_{0};  // chunks of the current loop not yet done
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;
-  // A step's loops follow each other within microseconds: between them workers spin a little
-  // before they sleep, and the caller spins before it waits, so a loop does not pay a thread
-  // wake-up.
-  std::atomic<long> generation_{0};
-  std::atomic<bool> stopping_{false};
-  std::atomic<int> busy_{0};  // threads still working on the current job
+  // Read by a worker only after it has taken a chunk of the loop they belong to; the caller
+  // writes the next loop's only once every chunk of this one is done.
   Job job_ = nullptr;
   void* context_ = nullptr;
-  int count_ = 0;
-  int chunk_ = 1;
-  std::atomic<int> next_{0};
 };
 
 }  // namespace engine

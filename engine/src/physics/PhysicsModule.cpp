@@ -67,6 +67,7 @@ void PhysicsModule::AddBody(Rigidbody& rigidbody) {
   records_.bodies[static_cast<std::size_t>(slot)] = BodyRecord{};
   records_.bodies[static_cast<std::size_t>(slot)].rigidbody = &rigidbody;
   rigidbody.slot_ = slot;
+  ++bodyChanges_;
 }
 
 void PhysicsModule::RemoveBody(Rigidbody& rigidbody) {
@@ -82,6 +83,7 @@ void PhysicsModule::RemoveBody(Rigidbody& rigidbody) {
   rec = BodyRecord{};
   records_.freeBodies.push_back(slot);
   rigidbody.slot_ = -1;
+  ++bodyChanges_;
 }
 
 Rigidbody* PhysicsModule::OwnerOf(const Collider& collider) const {
@@ -91,9 +93,12 @@ Rigidbody* PhysicsModule::OwnerOf(const Collider& collider) const {
 
 void PhysicsModule::ResolveOwners() {
   for (BodyRecord& b : records_.bodies) b.solidColliders = 0;
+  // Both counts only grow, so their sum moves on whenever either does.
+  const std::uint64_t changes = bodyChanges_ + Transform::parentChanges();
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
-    if (!r.ownerOnSelf) {
+    if (!r.ownerOnSelf && r.ownerLookedUp != changes) {
+      r.ownerLookedUp = changes;
       Rigidbody* owner = FindOwner(*r.collider);
       if (owner != r.owner) {
         bodies_.DropFixture(records_, r);

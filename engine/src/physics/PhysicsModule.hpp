@@ -79,6 +79,7 @@ private:
   void OrderInterpolated();
   std::vector<TriggerEvent> spareEvents_;
   std::uint64_t nextRegistration_ = 1;
+  std::uint64_t bodyChanges_ = 0;  // Rigidbodies added and removed
 };
 
 }  // namespace engine

@@ -57,6 +57,9 @@ struct ColliderRecord {
   std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
+  // The Rigidbody registrations and parent changes counted when `owner` was looked up: until
+  // either moves on, the same lookup finds the same owner.
+  std::uint64_t ownerLookedUp = ~std::uint64_t{0};
   bool trigger = false;          // as of the last physics step
   bool hasShape = false;         // placed for the overlap update and queries
   PlanarShape shape;             // world shape at the last overlap update

@@ -133,6 +133,12 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
+namespace {
+std::uint64_t parentChangeCount = 0;
+}  // namespace
+
+std::uint64_t Transform::parentChanges() { return parentChangeCount; }
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject& o = gameObject();
   if (newParent == parent()) return;
@@ -158,6 +164,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   from.erase(it);
+  ++parentChangeCount;
   if (newParent) {
     o.parent_ = &newParent->gameObject();
     o.parent_->children_.push_back(std::move(owned));

@@ -56,6 +56,8 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
   CrowdRun run;
   Application::Reset();
   NavMesh::SetWorkerThreads(workers);
+  // A crowd this size would otherwise step on one thread whatever the setting.
+  NavMesh::SetAgentsForWorkerThreads(kVisitors / 4);
   Ground(60.0f);
   for (int i = 0; i < 4; ++i)
     Wall({-15.0f + 10.0f * static_cast<float>(i), 0, i % 2 ? 6.0f : -6.0f}, {1, 20});

@@ -206,3 +206,28 @@ TEST_F(TriggerLifecycle, ColliderReparentedUnderABodyJoinsIt) {
   EXPECT_EQ(Journal(), (Lines{"Basket:Exit:Stand", "Stand:Exit:Basket"}))
       << "without a body the pair no longer counts";
 }
+
+TEST_F(TriggerLifecycle, StaticColliderJoinsABodyThatComesAboveItAfterSteps) {
+  keeperZone->SetEnabled(false);
+  GameObject& cart = Make("Cart", {0, 0, 0}, BodyKind::Kinematic);
+  GameObject& basket = Make("Basket", {3, 0, 0}, BodyKind::None);
+  auto& basketZone = Sphere(basket, 0.5f, true);
+  GameObject& crate = Make("Crate", {-3, 0, 0}, BodyKind::None);
+  GameObject& lid = GameObject::Create("Lid", &crate.transform());
+  auto& lidZone = Sphere(lid, 0.5f, true);
+  Steps(2);
+  EXPECT_EQ(basketZone.attachedRigidbody(), nullptr);
+  EXPECT_EQ(lidZone.attachedRigidbody(), nullptr);
+
+  // Only the parent changes here, then only a body appears: each alone gives the owner.
+  basket.transform().SetParent(&cart.transform());
+  Steps(1);
+  EXPECT_EQ(basketZone.attachedRigidbody(), cart.GetComponent<Rigidbody>());
+  auto& crateBody = crate.AddComponent<Rigidbody>();
+  crateBody.isKinematic = true;
+  Steps(1);
+  EXPECT_EQ(lidZone.attachedRigidbody(), &crateBody);
+  basket.transform().SetParent(nullptr);
+  Steps(1);
+  EXPECT_EQ(basketZone.attachedRigidbody(), nullptr) << "taken off the cart, static again";
+}

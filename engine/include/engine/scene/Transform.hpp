@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/Component.hpp"
 
@@ -57,6 +58,9 @@ public:
   /// Moves the object under `parent` (nullptr: a root of its scene). With `worldPositionStays`
   /// the world pose is kept, otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
+  /// How many times SetParent has moved an object anywhere, so that what is worked out from a
+  /// hierarchy can be kept until the next move.
+  static std::uint64_t parentChanges();
 
 private:
   friend class GameObject;
