@@ -7,14 +7,13 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/nav/NavMesh.hpp"
@@ -24,24 +23,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC sees malloc'd storage handed to
-// free through operator delete and cannot tell it is this pair: its mismatch warning is quiet here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-#pragma GCC diagnostic pop
+using bench_support::allocations;
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.hpp"
 #include "engine/app/Application.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
@@ -25,18 +25,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "physics/OverlapGrid.hpp"
 
-namespace {
-// Heap allocations since the start, to show a warm trigger step makes none.
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using bench_support::allocations;
 
 namespace {
 
