@@ -70,12 +70,24 @@ std::uint64_t ProgramBuild() {
   return build;
 }
 
+/// A folder the program finds by itself unless a caller (a test, the atlas tool) chose one.
+struct FolderChoice {
+  bool overridden = false;
+  std::optional<std::filesystem::path> folder;
+
+  std::optional<std::filesystem::path> Or(std::optional<std::filesystem::path> found) const {
+    return overridden ? folder : found;
+  }
+  void Set(std::optional<std::filesystem::path> chosen) {
+    overridden = true;
+    folder = std::move(chosen);
+  }
+};
+
 struct DirectoryChoice {
   std::mutex mutex;
-  bool overridden = false;
-  std::optional<std::filesystem::path> directory;
-  bool shippedOverridden = false;
-  std::optional<std::filesystem::path> shipped;
+  FolderChoice directory;
+  FolderChoice shipped;
 };
 
 DirectoryChoice& Choice() {
@@ -176,39 +188,35 @@ AtlasKey& AtlasKey::Add(std::span<const std::uint8_t> bytes) {
   return *this;
 }
 
-
 std::optional<std::filesystem::path> AtlasCache::Directory() {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  return choice.overridden ? choice.directory : DefaultDirectory();
+  return choice.directory.Or(DefaultDirectory());
 }
 
 void AtlasCache::SetDirectory(std::optional<std::filesystem::path> directory) {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  choice.overridden = true;
-  choice.directory = std::move(directory);
+  choice.directory.Set(std::move(directory));
 }
 
 std::optional<std::filesystem::path> AtlasCache::ShippedDirectory() {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  return choice.shippedOverridden ? choice.shipped : ShippedAtlasFolder();
+  return choice.shipped.Or(ShippedAtlasFolder());
 }
 
 void AtlasCache::SetShippedDirectory(std::optional<std::filesystem::path> directory) {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  choice.shippedOverridden = true;
-  choice.shipped = std::move(directory);
+  choice.shipped.Set(std::move(directory));
 }
 
 void AtlasCache::ResetDirectory() {
   DirectoryChoice& choice = Choice();
   std::lock_guard lock(choice.mutex);
-  choice.overridden = choice.shippedOverridden = false;
-  choice.directory.reset();
-  choice.shipped.reset();
+  choice.directory = {};
+  choice.shipped = {};
 }
 
 std::vector<std::uint8_t> AtlasCache::Obtain(std::string_view name, std::uint64_t key, int width, int height,
