@@ -9,6 +9,7 @@
 #include "engine/ui/IconAtlas.hpp"
 
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <system_error>
 
@@ -35,14 +36,18 @@ int main(int argc, char** argv) {
   engine::AtlasCache::SetShippedDirectory(std::nullopt);
   engine::AtlasCache::SetDirectory(out);
   engine::IconAtlas(data / "Resources" / "UI" / "Icons.json").pixels();
-  for (engine::FontWeight weight : {engine::FontWeight::Regular, engine::FontWeight::Bold}) {
+  constexpr engine::FontWeight kWeights[] = {engine::FontWeight::Regular, engine::FontWeight::Bold};
+  for (engine::FontWeight weight : kWeights) {
     const engine::Font& font = engine::Font::Get(weight);
     if (font.loaded()) font.AtlasPixels();
   }
+  // The icons' atlas and one per font weight; a font that did not load leaves one missing.
+  constexpr std::size_t wanted = 1 + std::size(kWeights);
   std::size_t files = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(out, error)) files += entry.is_regular_file();
-  if (faults > 0 || files != 3) {
-    engine::Debug::LogError("atlas_bake: {} faults, {} of the 3 atlases stored in '{}'", faults, files, out.string());
+  if (faults > 0 || files != wanted) {
+    engine::Debug::LogError("atlas_bake: {} faults, {} of the {} atlases stored in '{}'", faults, files, wanted,
+                            out.string());
     return 1;
   }
   return 0;

@@ -48,10 +48,14 @@ void MapTransi::Start() {
   if (count == 0) return;
   if (engine::Transform* stand = StandPoint(iterationMap); stand && playerTransi)
     playerTransi->transform().SetPosition(stand->position());
-  if (tTitle && plotTab[iterationMap]) tTitle->SetText(plotTab[iterationMap]->name());
   // The figure may open the hub on a locked plot (go was pressed there last time): the lock
   // shows from the first frame, not only after a switch.
+  ShowSelectedPlot();
+}
+
+void MapTransi::ShowSelectedPlot() {
   if (gLock) gLock->SetActive(IsSelectedLocked());
+  if (tTitle && plotTab[iterationMap]) tTitle->SetText(plotTab[iterationMap]->name());
 }
 
 engine::Transform* MapTransi::StandPoint(int plot) const {
@@ -79,8 +83,7 @@ bool MapTransi::IsSelectedLocked() const {
 
 void MapTransi::JumpToMap() {
   if (plotTab.empty()) return;
-  if (gLock) gLock->SetActive(IsSelectedLocked());
-  if (tTitle && plotTab[iterationMap]) tTitle->SetText(plotTab[iterationMap]->name());
+  ShowSelectedPlot();
   if (!playerTransi) return;
   if (engine::Transform* stand = StandPoint(iterationMap))
     engine::Tweens::Jump(playerTransi->transform(), stand->position(), kJumpHeight, 1, kJumpSeconds).SetDelay(kJumpDelay);

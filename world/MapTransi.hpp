@@ -49,6 +49,8 @@ public:
   void Start() override;
 
 private:
+  /// The selected plot's title, and its lock while the keeper's level has not opened it.
+  void ShowSelectedPlot();
   bool abSample() const;
   /// Where the figure stands on plot `plot`, or null (logged) when the plot has no stand point.
   engine::Transform* StandPoint(int plot) const;
