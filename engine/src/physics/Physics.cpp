@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Finite.hpp"
 #include "physics/ColliderQueries.hpp"
 #include "physics/PhysicsModule.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 // The parks are a few hundred metres across; a longer ray would only cost precision.
 constexpr float kLongestRay = 1000.0f;
 
-bool FinitePlanar(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.z); }
+bool FinitePlanar(glm::vec3 v) { return Finite(glm::vec2(v.x, v.z)); }
 
 }  // namespace
 
@@ -22,7 +23,7 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(glm::vec3 center, float radius
                                                   QueryTriggers triggers) {
   std::vector<Ref<Collider>> out;
   const PhysicsModule* m = PhysicsModule::Find();
-  if (!m || !(radius >= 0.0f) || !std::isfinite(radius) || !FinitePlanar(center)) return out;
+  if (!m || !(radius >= 0.0f) || !Finite(radius) || !FinitePlanar(center)) return out;
   for (int slot : m->Queries().Circle({center.x, center.z}, radius, triggers))
     out.emplace_back(m->ColliderAt(slot));
   return out;

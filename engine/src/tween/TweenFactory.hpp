@@ -1,8 +1,7 @@
 #pragma once
-#include <cmath>
 #include <memory>
-#include <type_traits>
 
+#include "core/Finite.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/tween/Tween.hpp"
@@ -15,22 +14,10 @@ namespace engine {
 Tween MakeTween(const char* what, const Object* target, std::unique_ptr<TweenTrack> track,
                 float duration);
 
-/// True when every component of a float, glm vector or quaternion is finite.
-template <class V>
-bool IsFinite(const V& value) {
-  if constexpr (std::is_floating_point_v<V>) {
-    return std::isfinite(value);
-  } else {
-    for (int i = 0; i < V::length(); ++i)
-      if (!std::isfinite(value[i])) return false;
-    return true;
-  }
-}
-
 /// Logs an error naming `what` and returns false when `end` is not finite.
 template <class V>
 bool CheckEndValue(const char* what, const V& end) {
-  if (IsFinite(end)) return true;
+  if (Finite(end)) return true;
   Debug::LogError("{}: the end value has a component that is not a finite number; no tween made",
                   what);
   return false;
