@@ -70,22 +70,32 @@ std::uint64_t ProgramBuild() {
   return build;
 }
 
-/// A folder the program finds by itself unless a caller (a test, the atlas tool) chose one.
-struct FolderChoice {
-  bool overridden = false;
-  std::optional<std::filesystem::path> folder;
-
-  std::optional<std::filesystem::path> Or(std::optional<std::filesystem::path> found) const {
-    return overridden ? folder : found;
+/// A folder the program finds by itself unless a caller (a test, the atlas tool) chose one;
+/// atlases may be obtained from several threads.
+class FolderChoice {
+public:
+  std::optional<std::filesystem::path> Or(std::optional<std::filesystem::path> found) {
+    std::lock_guard lock(mutex_);
+    return overridden_ ? folder_ : found;
   }
   void Set(std::optional<std::filesystem::path> chosen) {
-    overridden = true;
-    folder = std::move(chosen);
+    std::lock_guard lock(mutex_);
+    overridden_ = true;
+    folder_ = std::move(chosen);
   }
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    overridden_ = false;
+    folder_.reset();
+  }
+
+private:
+  std::mutex mutex_;
+  bool overridden_ = false;
+  std::optional<std::filesystem::path> folder_;
 };
 
 struct DirectoryChoice {
-  std::mutex mutex;
   FolderChoice directory;
   FolderChoice shipped;
 };
@@ -188,35 +198,23 @@ AtlasKey& AtlasKey::Add(std::span<const std::uint8_t> bytes) {
   return *this;
 }
 
-std::optional<std::filesystem::path> AtlasCache::Directory() {
-  DirectoryChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  return choice.directory.Or(DefaultDirectory());
-}
+std::optional<std::filesystem::path> AtlasCache::Directory() { return Choice().directory.Or(DefaultDirectory()); }
 
 void AtlasCache::SetDirectory(std::optional<std::filesystem::path> directory) {
-  DirectoryChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  choice.directory.Set(std::move(directory));
+  Choice().directory.Set(std::move(directory));
 }
 
 std::optional<std::filesystem::path> AtlasCache::ShippedDirectory() {
-  DirectoryChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  return choice.shipped.Or(ShippedAtlasFolder());
+  return Choice().shipped.Or(ShippedAtlasFolder());
 }
 
 void AtlasCache::SetShippedDirectory(std::optional<std::filesystem::path> directory) {
-  DirectoryChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  choice.shipped.Set(std::move(directory));
+  Choice().shipped.Set(std::move(directory));
 }
 
 void AtlasCache::ResetDirectory() {
-  DirectoryChoice& choice = Choice();
-  std::lock_guard lock(choice.mutex);
-  choice.directory = {};
-  choice.shipped = {};
+  Choice().directory.Reset();
+  Choice().shipped.Reset();
 }
 
 std::vector<std::uint8_t> AtlasCache::Obtain(std::string_view name, std::uint64_t key, int width, int height,
