@@ -63,6 +63,12 @@ void CatcherBehaviour::ApplyUpgrades(const CatcherUpgrades& upgrades) {
   maximumCapacity = upgrades.maximumCapacity;
   catchSpeed = upgrades.catchSpeed;
   SetRadius(upgrades.catchRadius);
+  // A zone that is on is the bag the HUD shows. One that now holds its capacity or more (a catch
+  // boost ended with the boosted bag well filled) takes no more animals, so it goes off as after
+  // the catch that fills it, and comes on again only once the bag is under capacity.
+  if (!isOn()) return;
+  if (CheckIsFull()) UnActiveCatchZone();
+  ShowCount();
 }
 
 void CatcherBehaviour::ScaleMarker(float scale, engine::EaseType ease) {

@@ -53,6 +53,8 @@ public:
 
   float radius() const;
   void SetRadius(float radius);
+  /// Takes the new capacity, catch time and radius. A zone that is on shows the new capacity on
+  /// the HUD, and goes off when the bag now holds its capacity or more.
   void ApplyUpgrades(const CatcherUpgrades& upgrades) override;
 
   void Awake() override;

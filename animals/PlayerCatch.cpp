@@ -18,12 +18,16 @@ void PlayerCatch::UnActiveCatchZone() {
 }
 
 void PlayerCatch::ApplyUpgrades(const CatcherUpgrades& upgrades) {
+  const bool wasOn = isOn();
   CatcherBehaviour::ApplyUpgrades(upgrades);
-  if (isOn() || CheckIsFull()) return;
+  if (wasOn) return;
   const Player* keeper = player();
-  // The keeper's body: disabled aboard the jeep, where the keeper's own zone stays off.
+  // The keeper's body: disabled aboard the jeep, where the keeper's own zone stays off and the
+  // HUD shows the jeep's bag.
   const auto* body = keeper ? keeper->GetComponentInChildren<engine::CapsuleCollider>(true) : nullptr;
-  if (body && CatchArea::HoldsKeeper(*body)) ActiveCatchZone();
+  if (!body || !body->isActiveAndEnabled()) return;
+  if (!CheckIsFull() && CatchArea::HoldsKeeper(*body)) ActiveCatchZone();
+  else ShowCount();
 }
 
 }  // namespace menagerie

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animals/AnimalAI.hpp"
+#include "animals/CatchArea.hpp"
 #include "animals/AnimalComponents.hpp"
 #include "animals/PlayerCatch.hpp"
 #include "engine/data/Resources.hpp"
@@ -53,6 +54,16 @@ protected:
     auto& animal = *engine::Instantiate(*made, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)).GetComponent<menagerie::AnimalAI>();
     Step();
     return animal;
+  }
+
+  /// A wild area: a box trigger `depth` long along z, 10 wide, centred at (0, 0, z).
+  static void WildArea(const char* name, float z, float depth) {
+    auto& area = engine::GameObject::Create(name);
+    area.transform().SetPosition({0.0f, 0.0f, z});
+    auto& box = area.AddComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {10.0f, 2.0f, depth};
+    area.AddComponent<menagerie::CatchArea>();
   }
 
   /// Moves an animal by hand, as a walk would, and lets physics see it.

@@ -28,16 +28,6 @@ protected:
     return zone;
   }
 
-  /// A wild area: a box trigger `depth` long along z, 10 wide, centred at (0, 0, z).
-  static void WildArea(const char* name, float z, float depth) {
-    auto& area = engine::GameObject::Create(name);
-    area.transform().SetPosition({0.0f, 0.0f, z});
-    auto& box = area.AddComponent<engine::BoxCollider>();
-    box.isTrigger = true;
-    box.size = {10.0f, 2.0f, depth};
-    area.AddComponent<menagerie::CatchArea>();
-  }
-
   /// Walks the keeper along z to `z`, a few centimetres a step, as the joystick would.
   void WalkTo(float z) {
     glm::vec3 at = Position();

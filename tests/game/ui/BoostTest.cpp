@@ -181,3 +181,43 @@ TEST_F(BoostTest, OnlyWalkingOnOpenGroundIsBoosted) {
   EXPECT_FLOAT_EQ(manager->slowMovement()->INITIAL_SPEED, slow);
   EXPECT_FLOAT_EQ(manager->frozenMovement()->INITIAL_SPEED, frozen);
 }
+
+TEST_F(BoostTest, ACatchBoostEndingOverTheBagsCapacitySwitchesTheZoneOffUntilTheBagHasRoom) {
+  game->menuGame = *hudMenu;
+  WildArea("Wild", 0.0f, 20.0f);
+  data->SetMaxCapacity(2);
+  data->SetCatchSpeed(0.0f);
+  data->LoadAllUpgrades();
+  catching->multiplier = 2.0f;
+  catching->boostDuration = 10;
+  Grant(*catching);
+  Step(2);
+  ASSERT_TRUE(sphere->enabled()) << "the keeper stands in the wild area";
+  std::vector<menagerie::AnimalAI*> caught;
+  for (float x : {-1.0f, 0.0f, 1.0f}) caught.push_back(&Spawn("Deer", {x, 0.0f, 1.0f}));
+  engine::Application::Advance(0.5f);
+  ASSERT_EQ(catcher->count(), 3);
+  ASSERT_TRUE(sphere->enabled()) << "three in a boosted bag of four";
+  EXPECT_EQ(hudMenu->tCapacity->text, "3/4");
+
+  Seconds(10.0f);
+  ASSERT_FALSE(catching->isRunning());
+  EXPECT_EQ(catcher->maximumCapacity, 2);
+  EXPECT_FALSE(sphere->enabled()) << "a bag over its capacity takes no more";
+  EXPECT_FALSE(keeper->isInCatchZone);
+  EXPECT_EQ(hudMenu->tCapacity->text, "2/2 +1");
+  menagerie::AnimalAI& late = Spawn("Deer", {0.0f, 0.0f, -1.0f});
+  Step(2);
+  EXPECT_FALSE(catcher->Contains(late));
+
+  // The pens take two; back in the wild, the bag has room for the one left behind.
+  keeper->transform().SetPosition({0.0f, 0.0f, 30.0f});
+  Step(2);
+  catcher->Remove(*caught[0]);
+  catcher->Remove(*caught[1]);
+  EXPECT_EQ(hudMenu->tCapacity->text, "1/2");
+  keeper->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  engine::Application::Advance(0.5f);
+  EXPECT_TRUE(catcher->Contains(late));
+  EXPECT_TRUE(late.isCatch);
+}
