@@ -11,7 +11,8 @@ namespace menagerie {
 void ItemCollectible::Awake() {
   KLBehaviour::Awake();
   engine::Transform& t = transform();
-  engine::Tweens::MoveLocalY(t, t.position().y + FLOAT_HEIGHT, FLOAT_SECONDS)
+  // Local to local: a pickup placed under a raised parent floats above where it was placed.
+  engine::Tweens::MoveLocalY(t, t.localPosition().y + FLOAT_HEIGHT, FLOAT_SECONDS)
       .SetEase(engine::EaseType::InOutSine)
       .SetLoops(-1, engine::LoopType::Yoyo);
   engine::Tweens::RotateBy(t, glm::vec3(0.0f, 360.0f, 0.0f), SPIN_SECONDS)

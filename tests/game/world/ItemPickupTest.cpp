@@ -114,18 +114,34 @@ TEST_P(EachPickup, AnItemPickedUpInsideItsAreaCountsFromTheNextAreaEvent) {
 INSTANTIATE_TEST_SUITE_P(Park, EachPickup, ::testing::ValuesIn(kPickups),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pickup, FloatsAndSpinsWhileItWaits) {
+TEST_F(Pickup, FloatsAboveWherePlacedAndSpinsWhileItWaits) {
+  struct Case {
+    const char* name;
+    float parentHeight;
+    float placedHeight;
+  };
   Dress();
-  engine::GameObject& pickup = Spawn("World/Items/SkisPickup", {0.0f, 0.0f, 6.0f});
-  const engine::Transform& t = pickup.transform();
-  engine::Application::Advance(ItemCollectible::FLOAT_SECONDS / 2.0f, 0.02f);
-  EXPECT_NEAR(t.position().y, ItemCollectible::FLOAT_HEIGHT / 2.0f, 0.01f) << "in-out-sine is halfway at half time";
-  EXPECT_NEAR(t.eulerAngles().y, 90.0f, 1.0f) << "a quarter turn in 0.75 s";
-  engine::Application::Advance(ItemCollectible::FLOAT_SECONDS / 2.0f, 0.02f);
-  EXPECT_NEAR(t.position().y, ItemCollectible::FLOAT_HEIGHT, 0.01f);
-  engine::Application::Advance(ItemCollectible::FLOAT_SECONDS, 0.02f);
-  EXPECT_NEAR(t.position().y, 0.0f, 0.01f) << "and back down";
-  EXPECT_NEAR(std::abs(t.eulerAngles().y), 0.0f, 1.0f) << "a whole turn every 3 s";
+  for (const Case c : {Case{"on the ground", 0.0f, 0.0f}, Case{"under a raised parent", 2.0f, 0.5f}}) {
+    SCOPED_TRACE(c.name);
+    auto& parent = engine::GameObject::Create("Map");
+    parent.transform().SetPosition({0.0f, c.parentHeight, 0.0f});
+    const engine::GameObject* original = engine::Resources::Load("World/Items/SkisPickup");
+    ASSERT_NE(original, nullptr);
+    engine::GameObject& pickup = engine::Instantiate(*original, glm::vec3(0.0f, c.parentHeight + c.placedHeight, 6.0f),
+                                                     glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &parent.transform());
+    const engine::Transform& t = pickup.transform();
+    const float placed = c.parentHeight + c.placedHeight;
+    engine::Application::Advance(ItemCollectible::FLOAT_SECONDS / 2.0f, 0.02f);
+    EXPECT_NEAR(t.position().y, placed + ItemCollectible::FLOAT_HEIGHT / 2.0f, 0.01f)
+        << "in-out-sine is halfway at half time";
+    EXPECT_NEAR(t.eulerAngles().y, 90.0f, 1.0f) << "a quarter turn in 0.75 s";
+    engine::Application::Advance(ItemCollectible::FLOAT_SECONDS / 2.0f, 0.02f);
+    EXPECT_NEAR(t.position().y, placed + ItemCollectible::FLOAT_HEIGHT, 0.01f);
+    engine::Application::Advance(ItemCollectible::FLOAT_SECONDS, 0.02f);
+    EXPECT_NEAR(t.position().y, placed, 0.01f) << "and back down";
+    EXPECT_NEAR(std::abs(t.eulerAngles().y), 0.0f, 1.0f) << "a whole turn every 3 s";
+    engine::DestroyImmediate(parent);
+  }
 }
 
 TEST_F(Pickup, ASecondPickupOfAnOwnedItemUnlocksNothingNew) {
