@@ -29,10 +29,7 @@ void ClientAI::Start() {
   // Every visitor spot of the pen is taken: rather than stand about holding a place among the
   // park's visitors, this one turns round and leaves.
   unserved_ = true;
-  const SellerQueue* desk = seller();
-  const engine::Transform* exit = desk ? desk->entrance() : nullptr;
-  targetPos = exit ? exit->position() : transform().position();
-  if (_agent) _agent->SetDestination(targetPos);
+  HeadForExit();
 }
 
 void ClientAI::SetEnclosureTarget(Enclosure& pen) { _enclosureTarget = pen; }
@@ -51,9 +48,7 @@ void ClientAI::WalkToTarget() {
 }
 
 void ClientAI::MoveToEntrance() {
-  const SellerQueue* desk = seller();
-  if (const engine::Transform* exit = desk ? desk->entrance() : nullptr) targetPos = exit->position();
-  if (_agent) _agent->SetDestination(targetPos);
+  HeadForExit();
   havePayed = true;
   if (_sm && _sm->movingState) _sm->ChangeState(*_sm->movingState);
 }

@@ -15,7 +15,6 @@
 #include "zoo/EnclosureCollection.hpp"
 #include "zoo/GroundCash.hpp"
 #include "zoo/MovementSMMZ.hpp"
-#include "zoo/SellerQueue.hpp"
 
 namespace menagerie {
 
@@ -63,10 +62,7 @@ void ClientAIMiniZoo::MoveToEntrance() {
   // Once is enough: entering the walk again every frame would restart its animation each time.
   if (leaving_) return;
   leaving_ = true;
-  const SellerQueue* desk = seller();
-  if (const engine::Transform* exit = desk ? desk->entrance() : nullptr) targetPos = exit->position();
-  else targetPos = transform().position();
-  if (_agent) _agent->SetDestination(targetPos);
+  HeadForExit();
   if (_sm && _sm->movingState) _sm->ChangeState(*_sm->movingState);
 }
 

@@ -5,7 +5,9 @@
 #include "core/Game.hpp"
 #include "engine/anim/Animator.hpp"
 #include "engine/nav/NavMeshAgent.hpp"
+#include "engine/scene/Transform.hpp"
 #include "zoo/ClientManager.hpp"
+#include "zoo/SellerQueue.hpp"
 
 namespace menagerie {
 
@@ -19,6 +21,13 @@ SellerQueue* VisitorBase::seller() const {
   const Game* controller = game();
   const auto* spawner = controller ? dynamic_cast<ClientManager*>(controller->clientManager.get()) : nullptr;
   return spawner ? spawner->sellerQueue() : nullptr;
+}
+
+void VisitorBase::HeadForExit() {
+  const SellerQueue* desk = seller();
+  const engine::Transform* exit = desk ? desk->entrance() : nullptr;
+  targetPos = exit ? exit->position() : transform().position();
+  if (_agent) _agent->SetDestination(targetPos);
 }
 
 float VisitorBase::DistanceToTarget() const {

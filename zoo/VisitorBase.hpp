@@ -23,6 +23,9 @@ public:
   engine::NavMeshAgent* agent() const { return _agent.get(); }
   /// The desk of the game controller's visitor spawner; null without either.
   SellerQueue* seller() const;
+  /// Makes the park's way out, the seller's entrance, the visitor's goal and sends its agent
+  /// there; without a desk or an entrance the goal is where the visitor stands.
+  void HeadForExit();
   /// Distance on the ground from the visitor to its goal; heights do not count.
   float DistanceToTarget() const;
   void SetAnimationTrigger(std::string_view name);
