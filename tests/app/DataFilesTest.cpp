@@ -7,6 +7,8 @@
 #include "engine/app/Application.hpp"
 #include "engine/data/DataCheck.hpp"
 #include "engine/data/SceneManager.hpp"
+#include "engine/ui/IconAtlas.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace {
 
@@ -20,6 +22,20 @@ TEST_F(ShippedDataTest, EverySceneAndTemplateLoadsWithWhatItsComponentsNeed) {
   const std::vector<std::string> problems = engine::CheckDataFiles({"UI/Icons"});
   for (const std::string& problem : problems) ADD_FAILURE() << problem;
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// An image naming an icon the atlas does not draw shows nothing, and says so only when drawn.
+TEST_F(ShippedDataTest, EveryIconAnImageNamesIsOneTheAtlasDraws) {
+  const engine::IconAtlas& atlas = engine::IconAtlas::Get();
+  engine::DataFileVisitor visitor;
+  visitor.tree = [&atlas](const std::string& file, const engine::GameObject& root) {
+    for (const engine::Image* image : root.GetComponentsInChildren<engine::Image>(true))
+      // An empty name is filled in by the game as it plays (a species, a boost's icon).
+      if (image->shape == engine::ImageShape::Icon && !image->icon.empty() && !atlas.Has(image->icon))
+        ADD_FAILURE() << file << ", " << image->gameObject().name() << ": no icon \"" << image->icon << "\"";
+  };
+  visitor.refused = [](const std::string&, const std::string&) {};  // the loading test lists these
+  engine::VisitDataFiles({"UI/Icons"}, visitor);
 }
 
 TEST_F(ShippedDataTest, EveryCatalogueSceneStartsAndPlaysASecondWithoutAnErrorLine) {

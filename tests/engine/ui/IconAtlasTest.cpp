@@ -16,7 +16,7 @@ using engine::IconAtlas;
 TEST(IconAtlas, HasEveryIconTheGameNames) {
   const IconAtlas& atlas = IconAtlas::Get();
   for (const char* name :
-       {"coin", "banknote", "lock", "heart", "padlock", "play", "gear", "back", "jeep", "paw", "lightning",
+       {"coin", "banknote", "lock", "heart", "play", "gear", "back", "jeep", "paw", "lightning",
         "magnet", "ad", "Wolf", "Deer", "Flamingo", "RedPanda", "Sloth", "Peacock", "Fox", "Bear", "Elk",
         "Otter", "Penguin", "WhiteTiger", "Lion", "Giraffe", "Elephant", "Rhino", "Zebra", "BlackPanther",
         "Tiger", "PolarBear", "ArcticFox", "Seal", "Reindeer", "Walrus"}) {
