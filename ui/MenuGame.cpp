@@ -52,10 +52,7 @@ void MenuGame::Fields(engine::FieldList& f) {
 void MenuGame::Awake() {
   AMenu::Awake();
   _game = game();
-  if (tCapacity) {
-    _capacityColor = tCapacity->color;
-    _capacityFontSize = tCapacity->fontSize;
-  }
+  if (tCapacity) _capacityColor = tCapacity->color;
   if (_game) _game->onCurrencyChanged.AddListener(this, &MenuGame::UpdateCurrency);
 }
 
@@ -164,8 +161,8 @@ void MenuGame::UpdateCapacityBag(int animalsInBag, int maximumCapacity) {
     // Leaving the jeep hands its whole bag to the keeper's smaller one: the bag then reads full
     // and the animals beyond it are counted apart, going down as the pens take them.
     const int surplus = animalsInBag - std::max(maximumCapacity, 0);
-    WriteCapacity(surplus > 0 ? fmt::format("{}/{} +{}", animalsInBag - surplus, maximumCapacity, surplus)
-                              : fmt::format("{}/{}", animalsInBag, maximumCapacity));
+    tCapacity->SetText(surplus > 0 ? fmt::format("{}/{} +{}", animalsInBag - surplus, maximumCapacity, surplus)
+                                   : fmt::format("{}/{}", animalsInBag, maximumCapacity));
     tCapacity->color = animalsInBag >= maximumCapacity ? capacityFullColor : _capacityColor;
   }
   if (animalsInBag == _bagShown || !statusCapacity) return;
@@ -188,25 +185,6 @@ void MenuGame::ShowSellerButton(bool shown) {
 
 void MenuGame::ShowPaymentZoneButton(bool shown) {
   if (gButtonPaymentZone) gButtonPaymentZone->SetActive(shown);
-}
-
-void MenuGame::WriteCapacity(std::string text) {
-  tCapacity->SetText(std::move(text));
-  _capacityFitPending = !FitCapacity();
-}
-
-bool MenuGame::FitCapacity() {
-  const auto* box = tCapacity->GetComponent<engine::RectTransform>();
-  const float room = box ? box->rect().z - 2.0f * tCapacity->effectSize : 0.0f;
-  if (room <= 0.0f) return false;
-  if (_capacityFontSize <= 0.0f) _capacityFontSize = tCapacity->fontSize;  // a label given after Awake
-  const float width = tCapacity->font().Measure(tCapacity->text, _capacityFontSize).x;
-  tCapacity->fontSize = width > room ? _capacityFontSize * room / width : _capacityFontSize;
-  return true;
-}
-
-void MenuGame::LateUpdate() {
-  if (_capacityFitPending && tCapacity) _capacityFitPending = !FitCapacity();
 }
 
 void MenuGame::DisableStatusCapacity() {

@@ -99,8 +99,6 @@ public:
   void EnableStatusCapacity(int animalsInBag, int maximumCapacity) override;
   void UpdateCapacityBag(int animalsInBag, int maximumCapacity) override;
   void DisableStatusCapacity() override;
-  /// Fits a capacity label written while its panel was hidden, now the panel has a size.
-  void LateUpdate() override;
 
   void ShowJeepButton(const engine::Object& owner, std::function<void()> onClick) override;
   void HideJeepButton() override;
@@ -114,18 +112,9 @@ private:
   engine::Ref<Game> _game;
   engine::Ref<Player> _player;
   int _cashInFlight = 0;
-  /// The count as last written, to punch only on a change; and the label's authored colour and
-  /// size.
+  /// The count as last written, to punch only on a change; and the label's authored colour.
   int _bagShown = -1;
   glm::vec4 _capacityColor{1.0f};
-  float _capacityFontSize = 0.0f;
-  /// Set while the capacity label waits for a laid-out panel to be fitted into.
-  bool _capacityFitPending = false;
-  /// Writes `text` on the capacity label and fits it.
-  void WriteCapacity(std::string text);
-  /// Makes the label's type smaller when at the authored size it would spill out of the panel;
-  /// false while the panel has not been laid out yet.
-  bool FitCapacity();
 
   static void ReplaceClickListener(const engine::Ref<engine::Button>& button, const engine::Object& owner,
                                    std::function<void()> action);

@@ -9,18 +9,25 @@ namespace engine {
 void Text::Fields(FieldList& f) {
   Graphic::Fields(f);
   f("text", &Text::text)("fontSize", &Text::fontSize)("alignment", &Text::alignment)("bold", &Text::bold)(
-      "wrap", &Text::wrap)("effect", &Text::effect)("effectColor", &Text::effectColor)(
-      "effectSize", &Text::effectSize);
+      "wrap", &Text::wrap)("shrinkToFit", &Text::shrinkToFit)("effect", &Text::effect)(
+      "effectColor", &Text::effectColor)("effectSize", &Text::effectSize);
 }
 
-const TextLayout& Text::LayoutFor(glm::vec2 box, UiWorkCounts* work) const {
+float Text::FittedFontSize(float width) const {
+  if (!shrinkToFit || wrap) return fontSize;
+  const float room = width - (effect == TextEffect::None ? 0.0f : 2.0f * effectSize);
+  const float wide = PreferredSize().x;
+  return room > 0.0f && wide > room ? fontSize * room / wide : fontSize;
+}
+
+const TextLayout& Text::LayoutFor(glm::vec2 box, float size, UiWorkCounts* work) const {
   CachedLayout& c = cache_;
-  if (c.box == box && c.fontSize == fontSize && c.alignment == alignment && c.bold == bold && c.wrap == wrap &&
+  if (c.box == box && c.fontSize == size && c.alignment == alignment && c.bold == bold && c.wrap == wrap &&
       c.text == text)
     return c.layout;
-  c.layout = font().Layout(text, fontSize, alignment, box, wrap);
+  c.layout = font().Layout(text, size, alignment, box, wrap);
   c.text = text;
-  c.fontSize = fontSize;
+  c.fontSize = size;
   c.alignment = alignment;
   c.bold = bold;
   c.wrap = wrap;
@@ -30,13 +37,16 @@ const TextLayout& Text::LayoutFor(glm::vec2 box, UiWorkCounts* work) const {
 }
 
 void Text::AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) const {
-  const float pixelSize = fontSize * draw.pixelScale;
+  const float k = draw.pixelScale;
   const glm::vec4 shaded = draw.Shade(color);
-  if (text.empty() || !(pixelSize > 0.5f) || shaded.a <= 0.0f) return;
+  if (text.empty() || !(fontSize * k > 0.5f) || shaded.a <= 0.0f) return;
   // Layout scales with the font size and the box together, so laying out in the label's own
   // units and scaling to pixels gives the same glyphs and survives moves and press feedback.
-  const float k = draw.pixelScale;
-  const TextLayout& layout = LayoutFor(glm::vec2(draw.screenRect.z, draw.screenRect.w) / k, draw.work);
+  const glm::vec2 box = glm::vec2(draw.screenRect.z, draw.screenRect.w) / k;
+  const float size = FittedFontSize(box.x);
+  const float pixelSize = size * k;
+  if (!(pixelSize > 0.5f)) return;
+  const TextLayout& layout = LayoutFor(box, size, draw.work);
 
   SpriteQuad q;
   q.mode = SpriteMode::SdfText;

@@ -125,5 +125,31 @@ TEST_F(TextDrawTest, OutlineAndShadowKeepLabelsReadable) {
   EXPECT_TRUE(shadowed[0].texture.valid()) << "text reads the font atlas";
 }
 
+TEST_F(TextDrawTest, ShrinkToFitDrawsALongLineInsideItsRectAndLeavesAShortOneAtItsSize) {
+  struct Case {
+    const char* text;
+    bool wrap;
+    bool shrinks;
+  };
+  auto& canvas = MakeCanvas();
+  auto& rt = MakeRect(canvas, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto& text = rt.gameObject().AddComponent<engine::Text>();
+  text.fontSize = 60.0f;
+  const float slack = 16.0f;  // glyph fields carry a few pixels of padding
+  for (const Case c : {Case{"3/5", false, false}, Case{"15/15 +1234", false, true},
+                       Case{"wraps instead", true, false}}) {
+    SCOPED_TRACE(c.text);
+    text.text = c.text;
+    text.wrap = c.wrap;
+    text.shrinkToFit = false;
+    const glm::vec4 whole = Bounds(Draw());
+    text.shrinkToFit = true;
+    const glm::vec4 fitted = Bounds(Draw());
+    EXPECT_FLOAT_EQ(text.fontSize, 60.0f) << "the authored size stays";
+    EXPECT_EQ(fitted.w - fitted.y < whole.w - whole.y - 1.0f, c.shrinks);
+    if (!c.wrap) EXPECT_LE(fitted.z - fitted.x, rt.screenRect().z + 2.0f * slack);
+  }
+}
+
 }  // namespace
 }  // namespace ui_test

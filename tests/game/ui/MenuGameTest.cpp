@@ -232,20 +232,20 @@ INSTANTIATE_TEST_SUITE_P(Bags, CapacityText,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hud, ALongCountShrinksToStayInsideThePanelAndAShortOneGetsTheAuthoredSizeBack) {
-  const float authored = hud->tCapacity->fontSize;
-  hud->EnableStatusCapacity(46, 11);  // written while the panel was hidden, never laid out
+  const engine::Text& label = *hud->tCapacity;
+  const float authored = label.fontSize;
+  hud->EnableStatusCapacity(46, 11);  // written while the panel was hidden: fitted when drawn
   Frame();
-  Frame();
-  const float room = hud->tCapacity->GetComponent<engine::RectTransform>()->rect().z;
+  const float room = label.GetComponent<engine::RectTransform>()->rect().z;
   ASSERT_GT(room, 0.0f);
-  ASSERT_EQ(hud->tCapacity->text, "11/11 +35");
-  EXPECT_LT(hud->tCapacity->fontSize, authored);
-  EXPECT_LE(hud->tCapacity->PreferredSize().x, room) << "inside the panel";
+  ASSERT_EQ(label.text, "11/11 +35");
+  EXPECT_LT(label.FittedFontSize(room), authored);
+  EXPECT_LE(label.font().Measure(label.text, label.FittedFontSize(room)).x, room) << "inside the panel";
   hud->UpdateCapacityBag(12, 11);
-  EXPECT_EQ(hud->tCapacity->text, "11/11 +1");
-  EXPECT_LE(hud->tCapacity->PreferredSize().x, room);
+  EXPECT_EQ(label.text, "11/11 +1");
+  EXPECT_LE(label.font().Measure(label.text, label.FittedFontSize(room)).x, room);
   hud->UpdateCapacityBag(2, 11);
-  EXPECT_FLOAT_EQ(hud->tCapacity->fontSize, authored);
+  EXPECT_FLOAT_EQ(label.FittedFontSize(room), authored);
 }
 
 TEST_F(Hud, CapacityPanelFollowsTheBagUntilItEmpties) {

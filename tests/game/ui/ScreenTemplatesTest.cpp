@@ -63,7 +63,8 @@ TEST_P(ScreenTemplate, LoadsWithEveryReferenceSetAndDrawsSomething) {
     const glm::vec4 r = label->GetComponent<engine::RectTransform>()->rect();
     EXPECT_GE(r.x, -1.0f) << label->name() << " starts left of the screen";
     EXPECT_LE(r.x + r.z, 1249.0f) << label->name() << " ends right of the screen";
-    EXPECT_LE(label->PreferredSize().x, r.z + 1.0f) << label->name() << ": \"" << label->text << "\" overflows its box";
+    const float drawnWidth = label->font().Measure(label->text, label->FittedFontSize(r.z)).x;
+    EXPECT_LE(drawnWidth, r.z + 1.0f) << label->name() << ": \"" << label->text << "\" overflows its box";
   }
   EXPECT_TRUE(errors.empty());
 }

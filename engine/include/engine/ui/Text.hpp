@@ -41,6 +41,10 @@ public:
   bool bold = false;
   /// Breaks lines at spaces to fit the rect's width.
   bool wrap = false;
+  /// Draws the text smaller than fontSize when, on one line, it would be wider than its rect
+  /// less the effect on both sides (a count that grows a digit), never larger; such a label
+  /// measures its text at each draw. Not with wrap, which breaks lines instead.
+  bool shrinkToFit = false;
   /// An outline or a drop shadow keeps labels readable over the park.
   TextEffect effect = TextEffect::None;
   glm::vec4 effectColor{0.0f, 0.0f, 0.0f, 0.75f};
@@ -52,6 +56,9 @@ public:
   const Font& font() const { return Font::Get(bold ? FontWeight::Bold : FontWeight::Regular); }
   /// Size of the text on one unwrapped line per '\n', in canvas units.
   glm::vec2 PreferredSize() const { return font().Measure(text, fontSize); }
+  /// The em size the text is drawn at in a rect `width` canvas units wide: fontSize, or less with
+  /// shrinkToFit.
+  float FittedFontSize(float width) const;
 
   void AppendSprites(const GraphicDraw& draw, std::vector<SpriteQuad>& out) const override;
 
@@ -60,6 +67,7 @@ private:
   // it was laid out from.
   struct CachedLayout {
     std::string text;
+    /// The size drawn at, fitted or not.
     float fontSize = 0.0f;
     TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
@@ -67,7 +75,7 @@ private:
     glm::vec2 box{-1.0f};
     TextLayout layout;
   };
-  const TextLayout& LayoutFor(glm::vec2 box, UiWorkCounts* work) const;
+  const TextLayout& LayoutFor(glm::vec2 box, float size, UiWorkCounts* work) const;
   mutable CachedLayout cache_;
 };
 
