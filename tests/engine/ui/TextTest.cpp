@@ -147,7 +147,9 @@ TEST_F(TextDrawTest, ShrinkToFitDrawsALongLineInsideItsRectAndLeavesAShortOneAtI
     const glm::vec4 fitted = Bounds(Draw());
     EXPECT_FLOAT_EQ(text.fontSize, 60.0f) << "the authored size stays";
     EXPECT_EQ(fitted.w - fitted.y < whole.w - whole.y - 1.0f, c.shrinks);
-    if (!c.wrap) EXPECT_LE(fitted.z - fitted.x, rt.screenRect().z + 2.0f * slack);
+    if (!c.wrap) {
+      EXPECT_LE(fitted.z - fitted.x, rt.screenRect().z + 2.0f * slack);
+    }
   }
 }
 
