@@ -9,6 +9,10 @@ namespace {
 
 // What b2TestOverlap counts as touching.
 constexpr float kTouching = 10.0f * b2_epsilon;
+// The settled grid is built again once the dead entries and the still colliders outside it
+// outnumber this many plus a quarter of the live entries: often enough that few colliders at
+// rest are searched from, rarely enough that the building costs little per step.
+constexpr std::size_t kResettleSlack = 16;
 
 bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
   return r.collider && r.registration == registration;
@@ -20,43 +24,89 @@ void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;
   r.bounds = shape.Bounds();
   r.hasShape = true;
+  r.overlap.placed = true;
 }
 
-void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
-  const auto& cs = records.colliders;
-  boxes_.clear();
-  items_.clear();
-  slots_.clear();
-  triggerBoxes_.clear();
-  triggerItems_.clear();
+void TriggerOverlaps::Remove(ColliderRecord& r) {
+  r.hasShape = false;
+  r.overlap.placed = true;  // whatever shape it comes back with is news
+  Unsettle(r.overlap);
+}
+
+void TriggerOverlaps::Unsettle(OverlapNote& note) {
+  if (note.settled < 0) return;
+  settledAlive_[static_cast<std::size_t>(note.settled)] = 0;
+  ++deadSettled_;
+  note.settled = -1;
+}
+
+void TriggerOverlaps::Settle(OverlapNote& note, const b2AABB& box, const Item& item) {
+  note.settled = static_cast<int>(settled_.items.size());
+  settled_.boxes.push_back(box);
+  settled_.items.push_back(item);
+  settledAlive_.push_back(1);
+}
+
+void TriggerOverlaps::Gather(PhysicsRecords& records) {
+  auto& cs = records.colliders;
+  const bool resettle = resettle_;
+  if (resettle) {
+    // Every entry is dropped; the notes pointing at them are all rewritten below.
+    settled_.Clear();
+    settledAlive_.clear();
+    deadSettled_ = 0;
+  }
+  moving_.Clear();
+  if (carries_.size() < cs.size()) carries_.resize(cs.size(), 0);
+  std::size_t outside = 0;  // still colliders not in the settled grid
   std::size_t kept = 0;
   for (const Registered& entry : order_) {
-    const ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
-    if (!StillRegistered(r, entry.registration)) continue;
-    order_[kept++] = entry;
-    if (!r.hasShape) continue;
-    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
-    if (r.trigger) {
-      triggerBoxes_.push_back(r.bounds);
-      triggerItems_.push_back(static_cast<int>(items_.size()));
+    ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    if (!StillRegistered(r, entry.registration)) {
+      carries_[slot] = 0;  // a collider registered in this slot since comes later in the list
+      continue;
     }
-    boxes_.push_back(r.bounds);
-    items_.push_back({r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
-                      entry.registration});
-    slots_.push_back(entry.slot);
+    order_[kept++] = entry;
+    carries_[slot] = 0;
+    if (!r.hasShape) continue;
+    // A collider left out of the last update was taken out since, so it is `placed` too.
+    OverlapNote& note = r.overlap;
+    const bool still = !note.placed && note.trigger == r.trigger && note.owner == r.owner;
+    note.placed = false;
+    note.trigger = r.trigger;
+    note.owner = r.owner;
+    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+    const Item item{r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
+                    entry.registration, entry.slot};
+    if (resettle) {
+      note.settled = -1;
+      if (still) Settle(note, r.bounds, item);
+    } else if (!still) {
+      Unsettle(note);
+    }
+    if (still && note.settled >= 0) {
+      carries_[slot] = 1;
+      continue;
+    }
+    outside += still ? 1 : 0;
+    moving_.boxes.push_back(r.bounds);
+    moving_.items.push_back(item);
   }
   order_.resize(kept);
+  if (resettle) settled_.grid.Build(settled_.boxes);
+  moving_.grid.Build(moving_.boxes);
+  const std::size_t live = settled_.items.size() - deadSettled_;
+  resettle_ = outside + deadSettled_ > kResettleSlack + live / 4;
 }
 
-inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
-  const Item& a = items_[static_cast<std::size_t>(i)];
-  const Item& b = items_[static_cast<std::size_t>(j)];
+inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, const Item& a, const Item& b) {
   if (!a.trigger && !b.trigger) return false;
   if (!a.owner && !b.owner) return false;
   if (a.owner == b.owner) return false;  // parts of one compound body never meet
   if (a.radius >= 0.0f && b.radius >= 0.0f)
     return b2Distance(a.center, b.center) - (a.radius + b.radius) < kTouching;
-  return TouchWithBox(records, slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]);
+  return TouchWithBox(records, a.slot, b.slot);
 }
 
 bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi) {
@@ -68,38 +118,79 @@ bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi
   return b2TestOverlap(&ga.shape(), 0, &gb.shape(), 0, ga.xf, gb.xf);
 }
 
-void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
-  GatherItems(records);
-  triggerGrid_.Build(triggerBoxes_);
-  queryGridStale_ = true;
-  pairs_.clear();
-  // Every pair has a trigger in it: a trigger looks for later triggers, a solid collider for
-  // any trigger. Items are in registration order, so pairs come out sorted unless a solid
-  // collider met a trigger registered before it.
+TriggerOverlaps::Pair TriggerOverlaps::PairOf(const Item& a, const Item& b) {
+  if (a.registration < b.registration) return {a.registration, b.registration, a.slot, b.slot};
+  return {b.registration, a.registration, b.slot, a.slot};
+}
+
+void TriggerOverlaps::SortNeighbours() {
+  // A collider meets a few others at most: sorting them by insertion is the quickest.
+  for (std::size_t k = 1; k < neighbours_.size(); ++k)
+    for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
+      std::swap(neighbours_[m - 1], neighbours_[m]);
+}
+
+bool TriggerOverlaps::FindAcross(const PhysicsRecords& records, const Layer& from, const Layer& to,
+                                 bool toIsSettled) {
   bool sorted = true;
-  int triggerIndex = 0;
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+  for (std::size_t i = 0; i < from.items.size(); ++i) {
+    if (!toIsSettled && !settledAlive_[i]) continue;  // `from` is the settled layer
+    const Item& a = from.items[i];
     neighbours_.clear();
-    auto offer = [&](int t) {
-      const int j = triggerItems_[static_cast<std::size_t>(t)];
-      if (j != i && Touch(records, i, j)) neighbours_.push_back(j);
-    };
-    if (items_[static_cast<std::size_t>(i)].trigger)
-      triggerGrid_.ForEachLaterNeighbour(triggerIndex++, offer);
-    else
-      triggerGrid_.Query(boxes_[static_cast<std::size_t>(i)], offer);
-    // A collider meets a few others at most: sorting them by insertion is the quickest.
-    for (std::size_t k = 1; k < neighbours_.size(); ++k)
-      for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
-        std::swap(neighbours_[m - 1], neighbours_[m]);
-    for (int j : neighbours_) {
-      const auto lo = static_cast<std::size_t>(std::min(i, j));
-      const auto hi = static_cast<std::size_t>(std::max(i, j));
-      sorted = sorted && j > i;
-      pairs_.push_back({items_[lo].registration, items_[hi].registration, slots_[lo], slots_[hi]});
+    to.grid.Query(from.boxes[i], [&](int k) {
+      if (toIsSettled && !settledAlive_[static_cast<std::size_t>(k)]) return;
+      if (Touch(records, a, to.items[static_cast<std::size_t>(k)])) neighbours_.push_back(k);
+    });
+    SortNeighbours();
+    for (int k : neighbours_) {
+      const Pair p = PairOf(a, to.items[static_cast<std::size_t>(k)]);
+      sorted = sorted && (crossed_.empty() || crossed_.back() < p);
+      crossed_.push_back(p);
     }
   }
-  if (!sorted) std::sort(pairs_.begin(), pairs_.end());
+  return sorted;
+}
+
+void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
+  Gather(records);
+  found_.clear();
+  crossed_.clear();
+  // Among the moving: items are in registration order and each pair is seen from its first
+  // collider, so these come out sorted.
+  for (std::size_t i = 0; i < moving_.items.size(); ++i) {
+    const Item& a = moving_.items[i];
+    neighbours_.clear();
+    moving_.grid.ForEachLaterNeighbour(static_cast<int>(i), [&](int j) {
+      if (Touch(records, a, moving_.items[static_cast<std::size_t>(j)])) neighbours_.push_back(j);
+    });
+    SortNeighbours();
+    for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
+  }
+  // Between the moving and the settled, searched from the smaller side: the pairs are the same.
+  const std::size_t live = settled_.items.size() - deadSettled_;
+  if (live == 0 || moving_.items.empty()) return;
+  const bool sorted = moving_.items.size() <= live ? FindAcross(records, moving_, settled_, true)
+                                                   : FindAcross(records, settled_, moving_, false);
+  if (!sorted) std::sort(crossed_.begin(), crossed_.end());
+}
+
+void TriggerOverlaps::Merge() {
+  pairs_.clear();
+  auto found = found_.begin();
+  auto crossed = crossed_.begin();
+  auto next = [&]() -> const Pair* {
+    if (found == found_.end()) return crossed == crossed_.end() ? nullptr : &*crossed++;
+    if (crossed == crossed_.end() || *found < *crossed) return &*found++;
+    return &*crossed++;
+  };
+  const Pair* fresh = next();
+  for (const Pair& p : previous_) {
+    if (!carries_[static_cast<std::size_t>(p.slotA)] || !carries_[static_cast<std::size_t>(p.slotB)])
+      continue;
+    for (; fresh && *fresh < p; fresh = next()) pairs_.push_back(*fresh);
+    pairs_.push_back(p);
+  }
+  for (; fresh; fresh = next()) pairs_.push_back(*fresh);
 }
 
 void TriggerOverlaps::Diff(PhysicsRecords& records) {
@@ -110,12 +201,17 @@ void TriggerOverlaps::Diff(PhysicsRecords& records) {
   auto before = previous_.begin();
   while (now != pairs_.end() || before != previous_.end()) {
     if (before == previous_.end() || (now != pairs_.end() && *now < *before)) {
+      ++record(now->slotA).pairCount;
+      ++record(now->slotB).pairCount;
       Queue(records, *now++, TriggerPhase::Enter);
     } else if (now == pairs_.end() || *before < *now) {
-      // A pair whose collider was disabled or destroyed ends without an exit.
-      if (StillRegistered(record(before->slotA), before->registrationA) &&
-          StillRegistered(record(before->slotB), before->registrationB))
-        Queue(records, *before, TriggerPhase::Exit);
+      // A pair whose collider was disabled or destroyed ends without an exit; its record, and
+      // the count there, went with it.
+      const bool registeredA = StillRegistered(record(before->slotA), before->registrationA);
+      const bool registeredB = StillRegistered(record(before->slotB), before->registrationB);
+      if (registeredA) --record(before->slotA).pairCount;
+      if (registeredB) --record(before->slotB).pairCount;
+      if (registeredA && registeredB) Queue(records, *before, TriggerPhase::Exit);
       ++before;
     } else {
       if (record(now->slotA).wantsStay || record(now->slotB).wantsStay)
@@ -124,16 +220,12 @@ void TriggerOverlaps::Diff(PhysicsRecords& records) {
       ++before;
     }
   }
-  for (ColliderRecord& r : cs) r.pairCount = 0;
-  for (const Pair& p : pairs_) {
-    ++record(p.slotA).pairCount;
-    ++record(p.slotB).pairCount;
-  }
   std::swap(pairs_, previous_);
 }
 
 void TriggerOverlaps::Update(PhysicsRecords& records) {
   FindPairs(records);
+  Merge();
   Diff(records);
 }
 
