@@ -29,7 +29,6 @@ void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
 
 void TriggerOverlaps::Remove(ColliderRecord& r) {
   r.hasShape = false;
-  r.overlap.placed = true;  // whatever shape it comes back with is news
   Unsettle(r.overlap);
 }
 
@@ -70,7 +69,7 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
     order_[kept++] = entry;
     carries_[slot] = 0;
     if (!r.hasShape) continue;
-    // A collider left out of the last update was taken out since, so it is `placed` too.
+    // A collider left out of the last update can only come back through Place.
     OverlapNote& note = r.overlap;
     const bool still = !note.placed && note.trigger == r.trigger && note.owner == r.owner;
     note.placed = false;

@@ -43,8 +43,12 @@ struct Disc {
 };
 
 struct CrowdCase {
+  const char* name;
   const char* what;
   glm::vec2 outpost;  // one more static trigger, far away or not
+  // Each walker rests for eight steps in every this many stretches of eight (0: never), so
+  // pairs at rest meet pairs on the move.
+  int restEvery = 0;
 };
 
 class TriggerCrowd : public PhysicsTest, public testing::WithParamInterface<CrowdCase> {
@@ -100,6 +104,8 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
 
   for (int step = 0; step < 60; ++step) {
     for (std::size_t i = firstWalker; i < lastWalker; ++i) {
+      const int rest = GetParam().restEvery;
+      if (rest > 0 && ((step + 3 * static_cast<int>(i)) / 8) % rest == 0) continue;
       Transform& t = discs[i].object->transform();
       const glm::vec3 p = t.position() + glm::vec3(stride(random), 0, stride(random));
       t.SetPosition(glm::clamp(p, glm::vec3(-22.0f), glm::vec3(22.0f)));
@@ -119,8 +125,8 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrowd,
-                         testing::Values(CrowdCase{"in one park", {15, -15}},
-                                         CrowdCase{"with an outpost far away", {90000, -70000}}),
-                         [](const testing::TestParamInfo<CrowdCase>& info) {
-                           return info.param.outpost.x > 1000 ? std::string("FarOutpost") : std::string("OnePark");
-                         });
+                         testing::Values(CrowdCase{"OnePark", "in one park", {15, -15}},
+                                         CrowdCase{"FarOutpost", "with an outpost far away", {90000, -70000}},
+                                         CrowdCase{"HalfAtRest", "half of the walkers at rest", {15, -15}, 2},
+                                         CrowdCase{"FewAtRest", "a fifth of the walkers at rest", {15, -15}, 5}),
+                         [](const testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
