@@ -13,6 +13,8 @@ constexpr float kTouching = 10.0f * b2_epsilon;
 // outnumber this many plus a quarter of the live entries: often enough that few colliders at
 // rest are searched from, rarely enough that the building costs little per step.
 constexpr std::size_t kResettleSlack = 16;
+// ... and once the moving colliders would want cells this many times wider or narrower.
+constexpr float kCellsOff = 2.0f;
 
 bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
   return r.collider && r.registration == registration;
@@ -93,10 +95,16 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
     moving_.items.push_back(item);
   }
   order_.resize(kept);
-  if (resettle) settled_.grid.Build(settled_.boxes);
-  moving_.grid.Build(moving_.boxes);
+  // The settled grid's cells fit both kinds of collider as they were when it was built; the
+  // moving grid takes the same cells so the two can be walked side by side.
+  if (resettle) settled_.grid.Build(settled_.boxes, OverlapGrid::FittingCell(settled_.boxes, moving_.boxes));
+  const float cell = settled_.grid.cell();
+  moving_.grid.Build(moving_.boxes, settled_.items.empty() ? 0.0f : cell);
   const std::size_t live = settled_.items.size() - deadSettled_;
-  resettle_ = outside + deadSettled_ > kResettleSlack + live / 4;
+  const float fitting = moving_.grid.fittingCell();
+  const bool cellsOff = !settled_.items.empty() && !moving_.items.empty() &&
+                        (fitting > kCellsOff * cell || cell > kCellsOff * fitting);
+  resettle_ = cellsOff || outside + deadSettled_ > kResettleSlack + live / 4;
 }
 
 inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, const Item& a, const Item& b) {
@@ -129,27 +137,6 @@ void TriggerOverlaps::SortNeighbours() {
       std::swap(neighbours_[m - 1], neighbours_[m]);
 }
 
-bool TriggerOverlaps::FindAcross(const PhysicsRecords& records, const Layer& from, const Layer& to,
-                                 bool toIsSettled) {
-  bool sorted = true;
-  for (std::size_t i = 0; i < from.items.size(); ++i) {
-    if (!toIsSettled && !settledAlive_[i]) continue;  // `from` is the settled layer
-    const Item& a = from.items[i];
-    neighbours_.clear();
-    to.grid.Query(from.boxes[i], [&](int k) {
-      if (toIsSettled && !settledAlive_[static_cast<std::size_t>(k)]) return;
-      if (Touch(records, a, to.items[static_cast<std::size_t>(k)])) neighbours_.push_back(k);
-    });
-    SortNeighbours();
-    for (int k : neighbours_) {
-      const Pair p = PairOf(a, to.items[static_cast<std::size_t>(k)]);
-      sorted = sorted && (crossed_.empty() || crossed_.back() < p);
-      crossed_.push_back(p);
-    }
-  }
-  return sorted;
-}
-
 void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
   Gather(records);
   found_.clear();
@@ -165,12 +152,16 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
     SortNeighbours();
     for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
   }
-  // Between the moving and the settled, searched from the smaller side: the pairs are the same.
-  const std::size_t live = settled_.items.size() - deadSettled_;
-  if (live == 0 || moving_.items.empty()) return;
-  const bool sorted = moving_.items.size() <= live ? FindAcross(records, moving_, settled_, true)
-                                                   : FindAcross(records, settled_, moving_, false);
-  if (!sorted) std::sort(crossed_.begin(), crossed_.end());
+  // Between the moving and the settled: the two grids' cells are alike, so this walks the
+  // moving colliders' cells only and looks into the same cells of the settled grid.
+  if (settled_.items.size() == deadSettled_) return;
+  moving_.grid.ForEachOverlapWith(settled_.grid, [&](int m, int k) {
+    if (!settledAlive_[static_cast<std::size_t>(k)]) return;
+    const Item& a = moving_.items[static_cast<std::size_t>(m)];
+    const Item& b = settled_.items[static_cast<std::size_t>(k)];
+    if (Touch(records, a, b)) crossed_.push_back(PairOf(a, b));
+  });
+  std::sort(crossed_.begin(), crossed_.end());
 }
 
 void TriggerOverlaps::Merge() {

@@ -99,9 +99,6 @@ private:
   static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
   /// Every pair with a side among the moving: between two of them, then with a settled one.
   void FindPairs(PhysicsRecords& records);
-  /// The pairs of `from` with the other layer's colliders in `to`, emitted in order when `from`
-  /// comes before `to` in registrations; false when they did not come out sorted.
-  bool FindAcross(const PhysicsRecords& records, const Layer& from, const Layer& to, bool toIsSettled);
   /// The last step's pairs between two settled colliders, and the pairs found, into `pairs_`.
   void Merge();
   void Diff(PhysicsRecords& records);
