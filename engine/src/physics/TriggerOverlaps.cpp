@@ -15,6 +15,9 @@ constexpr float kTouching = 10.0f * b2_epsilon;
 constexpr std::size_t kResettleSlack = 16;
 // ... and once the moving colliders would want cells this many times wider or narrower.
 constexpr float kCellsOff = 2.0f;
+// The moving and settled grids are walked side by side once the live settled colliders are more
+// than the moving ones divided by this.
+constexpr std::size_t kWalkBeside = 2;
 
 bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
   return r.collider && r.registration == registration;
@@ -98,11 +101,14 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
   // The settled grid's cells fit both kinds of collider as they were when it was built; the
   // moving grid takes the same cells so the two can be walked side by side.
   if (resettle) settled_.grid.Build(settled_.boxes, OverlapGrid::FittingCell(settled_.boxes, moving_.boxes));
-  const float cell = settled_.grid.cell();
-  moving_.grid.Build(moving_.boxes, settled_.items.empty() ? 0.0f : cell);
   const std::size_t live = settled_.items.size() - deadSettled_;
+  // A settled collider's look around costs several times a moving collider's walk through its
+  // cells: while the settled are few, they look; else the grids are walked side by side.
+  walkSideBySide_ = kWalkBeside * live > moving_.items.size();
+  const float cell = settled_.grid.cell();
+  moving_.grid.Build(moving_.boxes, walkSideBySide_ ? cell : 0.0f);
   const float fitting = moving_.grid.fittingCell();
-  const bool cellsOff = !settled_.items.empty() && !moving_.items.empty() &&
+  const bool cellsOff = walkSideBySide_ && !moving_.items.empty() &&
                         (fitting > kCellsOff * cell || cell > kCellsOff * fitting);
   resettle_ = cellsOff || outside + deadSettled_ > kResettleSlack + live / 4;
 }
@@ -152,16 +158,36 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
     SortNeighbours();
     for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
   }
-  // Between the moving and the settled: the two grids' cells are alike, so this walks the
-  // moving colliders' cells only and looks into the same cells of the settled grid.
   if (settled_.items.size() == deadSettled_) return;
-  moving_.grid.ForEachOverlapWith(settled_.grid, [&](int m, int k) {
-    if (!settledAlive_[static_cast<std::size_t>(k)]) return;
-    const Item& a = moving_.items[static_cast<std::size_t>(m)];
-    const Item& b = settled_.items[static_cast<std::size_t>(k)];
-    if (Touch(records, a, b)) crossed_.push_back(PairOf(a, b));
-  });
-  std::sort(crossed_.begin(), crossed_.end());
+  if (walkSideBySide_) {
+    // The two grids' cells are alike: walk the moving colliders' cells only and look into the
+    // same cells of the settled grid.
+    moving_.grid.ForEachOverlapWith(settled_.grid, [&](int m, int k) {
+      if (!settledAlive_[static_cast<std::size_t>(k)]) return;
+      const Item& a = moving_.items[static_cast<std::size_t>(m)];
+      const Item& b = settled_.items[static_cast<std::size_t>(k)];
+      if (Touch(records, a, b)) crossed_.push_back(PairOf(a, b));
+    });
+    std::sort(crossed_.begin(), crossed_.end());
+    return;
+  }
+  // Few settled colliders: each looks around itself in the moving grid, in registration order.
+  bool sorted = true;
+  for (std::size_t k = 0; k < settled_.items.size(); ++k) {
+    if (!settledAlive_[k]) continue;
+    const Item& b = settled_.items[k];
+    neighbours_.clear();
+    moving_.grid.Query(settled_.boxes[k], [&](int m) {
+      if (Touch(records, moving_.items[static_cast<std::size_t>(m)], b)) neighbours_.push_back(m);
+    });
+    SortNeighbours();
+    for (int m : neighbours_) {
+      const Pair p = PairOf(moving_.items[static_cast<std::size_t>(m)], b);
+      sorted = sorted && (crossed_.empty() || crossed_.back() < p);
+      crossed_.push_back(p);
+    }
+  }
+  if (!sorted) std::sort(crossed_.begin(), crossed_.end());
 }
 
 void TriggerOverlaps::Merge() {

@@ -116,6 +116,7 @@ private:
   std::vector<std::uint8_t> settledAlive_;
   std::size_t deadSettled_ = 0;
   bool resettle_ = false;  // the next Update builds the settled grid again
+  bool walkSideBySide_ = false;  // the moving grid has the settled grid's cells
   // Per slot: whether the collider there is settled and unchanged in this Update, so its pairs
   // with others alike carry over.
   std::vector<std::uint8_t> carries_;
