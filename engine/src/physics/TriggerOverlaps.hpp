@@ -28,7 +28,7 @@ struct TriggerEvent {
 /// are kept in a grid of their own from step to step, the settled ones; the others go into a grid
 /// built afresh each step. A pair of two settled colliders that did not change is the same as in
 /// the last step and is carried over untested; only pairs with a collider that moved (or is not
-/// settled yet) are looked for, among those colliders and from them into the settled grid. The
+/// settled yet) are looked for, among those colliders and between them and the settled ones. The
 /// pairs are kept sorted by the colliders' registrations and diffed against the last step's, so
 /// the events come out in the order they are delivered, and the same as when every pair is found
 /// afresh.
