@@ -23,9 +23,7 @@ std::int32_t CellCoordinate(float metres, float inverseCell) {
 
 }  // namespace
 
-namespace {
-
-float SumOfSides(const std::vector<b2AABB>& boxes) {
+float OverlapGrid::SumOfSides(const std::vector<b2AABB>& boxes) {
   float sides = 0.0f;
   for (const b2AABB& b : boxes) {
     const b2Vec2 size = b.upperBound - b.lowerBound;
@@ -34,15 +32,9 @@ float SumOfSides(const std::vector<b2AABB>& boxes) {
   return sides;
 }
 
-float CellForSides(float sides, std::size_t count) {
-  if (count == 0) return 1.0f;
-  return std::max(kCellPerSide * sides / static_cast<float>(count), kSmallestCell);
-}
-
-}  // namespace
-
-float OverlapGrid::FittingCell(const std::vector<b2AABB>& a, const std::vector<b2AABB>& b) {
-  return CellForSides(SumOfSides(a) + SumOfSides(b), a.size() + b.size());
+float OverlapGrid::CellFor(float sides, std::size_t boxes) {
+  if (boxes == 0) return 1.0f;
+  return std::max(kCellPerSide * sides / static_cast<float>(boxes), kSmallestCell);
 }
 
 OverlapGrid::Span OverlapGrid::CellsOf(const b2AABB& box) const {
@@ -81,8 +73,8 @@ void OverlapGrid::LayOut(std::size_t refs, std::uint32_t hashedTable) {
 
 void OverlapGrid::Build(const std::vector<b2AABB>& boxes, float cell) {
   boxes_ = &boxes;
-  fittingCell_ = CellForSides(SumOfSides(boxes), boxes.size());
-  cell_ = cell > 0.0f ? cell : fittingCell_;
+  sides_ = SumOfSides(boxes);
+  cell_ = cell > 0.0f ? cell : CellFor(sides_, boxes.size());
   inverseCell_ = 1.0f / cell_;
 
   spans_.resize(boxes.size());

@@ -19,11 +19,12 @@ public:
   /// when that is given (another grid's, so that the two can be walked side by side), else they
   /// follow the boxes' typical size.
   void Build(const std::vector<b2AABB>& boxes, float cell = 0.0f);
-  /// The width of this grid's cells, and the width the boxes of its last Build called for.
+  /// The width of this grid's cells, and the sum of its boxes' longer sides.
   float cell() const { return cell_; }
-  float fittingCell() const { return fittingCell_; }
-  /// The cell width the boxes of both sets together call for.
-  static float FittingCell(const std::vector<b2AABB>& a, const std::vector<b2AABB>& b);
+  float sides() const { return sides_; }
+  /// The sum of the boxes' longer sides, and the cell width that many boxes of that sum call for.
+  static float SumOfSides(const std::vector<b2AABB>& boxes);
+  static float CellFor(float sides, std::size_t boxes);
 
   /// Calls `visit(j)` once for every item j after `item` whose box overlaps its box, in no set
   /// order: over all items, every overlapping pair is seen once.
@@ -61,7 +62,7 @@ private:
   bool Owns(const Ref& cell, const b2AABB& a, const b2AABB& b) const;
 
   const std::vector<b2AABB>* boxes_ = nullptr;
-  float cell_ = 1.0f, inverseCell_ = 1.0f, fittingCell_ = 1.0f;
+  float cell_ = 1.0f, inverseCell_ = 1.0f, sides_ = 0.0f;
   bool dense_ = true;
   std::int32_t originX_ = 0, originY_ = 0, width_ = 1, height_ = 1;  // dense layout
   std::uint32_t mask_ = 0;                              // hashed layout: table size - 1

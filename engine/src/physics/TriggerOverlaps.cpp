@@ -13,7 +13,8 @@ constexpr float kTouching = 10.0f * b2_epsilon;
 // outnumber this many plus a quarter of the live entries: often enough that few colliders at
 // rest are searched from, rarely enough that the building costs little per step.
 constexpr std::size_t kResettleSlack = 16;
-// ... and once the moving colliders would want cells this many times wider or narrower.
+// ... and once the colliders as they are now would want cells this many times wider or
+// narrower than it has.
 constexpr float kCellsOff = 2.0f;
 // The moving and settled grids are walked side by side once the live settled colliders are more
 // than the moving ones divided by this.
@@ -100,16 +101,20 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
   order_.resize(kept);
   // The settled grid's cells fit both kinds of collider as they were when it was built; the
   // moving grid takes the same cells so the two can be walked side by side.
-  if (resettle) settled_.grid.Build(settled_.boxes, OverlapGrid::FittingCell(settled_.boxes, moving_.boxes));
+  const std::size_t all = settled_.items.size() + moving_.items.size();
+  if (resettle) {
+    settledSides_ = OverlapGrid::SumOfSides(settled_.boxes);
+    settled_.grid.Build(settled_.boxes,
+                        OverlapGrid::CellFor(settledSides_ + OverlapGrid::SumOfSides(moving_.boxes), all));
+  }
   const std::size_t live = settled_.items.size() - deadSettled_;
   // A settled collider's look around costs several times a moving collider's walk through its
   // cells: while the settled are few, they look; else the grids are walked side by side.
   walkSideBySide_ = kWalkBeside * live > moving_.items.size();
   const float cell = settled_.grid.cell();
   moving_.grid.Build(moving_.boxes, walkSideBySide_ ? cell : 0.0f);
-  const float fitting = moving_.grid.fittingCell();
-  const bool cellsOff = walkSideBySide_ && !moving_.items.empty() &&
-                        (fitting > kCellsOff * cell || cell > kCellsOff * fitting);
+  const float wanted = OverlapGrid::CellFor(settledSides_ + moving_.grid.sides(), all);
+  const bool cellsOff = walkSideBySide_ && (wanted > kCellsOff * cell || cell > kCellsOff * wanted);
   resettle_ = cellsOff || outside + deadSettled_ > kResettleSlack + live / 4;
 }
 

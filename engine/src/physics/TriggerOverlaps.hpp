@@ -115,6 +115,7 @@ private:
   Layer settled_;
   std::vector<std::uint8_t> settledAlive_;
   std::size_t deadSettled_ = 0;
+  float settledSides_ = 0.0f;  // the settled boxes' longer sides, summed when they were settled
   bool resettle_ = false;  // the next Update builds the settled grid again
   bool walkSideBySide_ = false;  // the moving grid has the settled grid's cells
   // Per slot: whether the collider there is settled and unchanged in this Update, so its pairs
