@@ -1,7 +1,8 @@
 // One fixed step of trigger overlaps through our components (2,000 kinematic trigger spheres
-// moving among 200 static triggers), next to the same overlaps done bare with the grid the
-// components use, and with a b2DynamicTree and b2TestOverlap, pairs diffed against the previous
-// step. Then one fixed step of solid colliders:
+// among 200 static triggers, all of them moving or half of them standing still), next to the
+// same overlaps done bare with the grid the components use (built afresh over all of them each
+// step), and with a b2DynamicTree and b2TestOverlap, pairs diffed against the previous step.
+// Then one fixed step of solid colliders:
 // 500 without a body moved by code each step, beside none or 1,000 dynamic bodies at rest.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_circle_shape.h>
@@ -53,8 +54,9 @@ struct Field {
       velocities.back() = glm::normalize(velocities.back() + glm::vec2(1e-3f, 0.0f)) * kSpeed;
     }
   }
-  void Advance() {
-    for (int i = 0; i < kMovers; ++i) {
+  /// Moves the first `moving` movers; the others stand where they are.
+  void Advance(int moving = kMovers) {
+    for (int i = 0; i < moving; ++i) {
       glm::vec2& p = movers[static_cast<std::size_t>(i)];
       glm::vec2& v = velocities[static_cast<std::size_t>(i)];
       p += v * kDt;
@@ -80,6 +82,7 @@ void SetRate(benchmark::State& state) {
 }
 
 void TriggerStepThroughComponents(benchmark::State& state) {
+  const auto moving = static_cast<int>(state.range(0));
   engine::Application::Reset();
   Field field;
   for (glm::vec2 p : field.stands) {
@@ -104,8 +107,8 @@ void TriggerStepThroughComponents(benchmark::State& state) {
   Counter::enters = Counter::exits = 0;
   const long allocationsBefore = allocations;
   for (auto _ : state) {
-    field.Advance();
-    for (int i = 0; i < kMovers; ++i) {
+    field.Advance(moving);
+    for (int i = 0; i < moving; ++i) {
       const glm::vec2 p = field.movers[static_cast<std::size_t>(i)];
       movers[static_cast<std::size_t>(i)]->SetPosition({p.x, 0.0f, p.y});
     }
@@ -212,8 +215,8 @@ public:
     for (glm::vec2 p : field.movers) Add(p, kMoverRadius);
   }
 
-  void Step(const Field& field) {
-    for (int i = 0; i < kMovers; ++i) {
+  void Step(const Field& field, int moving) {
+    for (int i = 0; i < moving; ++i) {
       const auto id = static_cast<std::size_t>(kStands + i);
       const glm::vec2 p = field.movers[static_cast<std::size_t>(i)];
       centres_[id] = {p.x, p.y};
@@ -265,13 +268,14 @@ private:
 };
 
 void TriggerStepBareGrid(benchmark::State& state) {
+  const auto moving = static_cast<int>(state.range(0));
   Field field;
   BareGrid bare(field);
-  bare.Step(field);
+  bare.Step(field, moving);
   bare.standEnters = 0;
   for (auto _ : state) {
-    field.Advance();
-    bare.Step(field);
+    field.Advance(moving);
+    bare.Step(field, moving);
   }
   SetRate(state);
   state.counters["stand_enters"] = static_cast<double>(bare.standEnters);
@@ -314,8 +318,8 @@ void SolidStepMovingWithoutBodies(benchmark::State& state) {
   engine::Application::Reset();
 }
 
-BENCHMARK(TriggerStepThroughComponents)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TriggerStepBareGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TriggerStepThroughComponents)->Arg(kMovers)->Arg(kMovers / 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TriggerStepBareGrid)->Arg(kMovers)->Arg(kMovers / 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerStepBareBox2D)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolidStepMovingWithoutBodies)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -337,17 +341,23 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.perStep.find("TriggerStepThroughComponents");
-  const auto grid = reporter.perStep.find("TriggerStepBareGrid");
-  const auto tree = reporter.perStep.find("TriggerStepBareBox2D");
-  if (ours != reporter.perStep.end())
+  const auto& perStep = reporter.perStep;
+  const auto ours = perStep.find("TriggerStepThroughComponents/2000");
+  const auto grid = perStep.find("TriggerStepBareGrid/2000");
+  const auto tree = perStep.find("TriggerStepBareBox2D");
+  if (ours != perStep.end())
     std::printf("trigger step through components: %.1f us (target 400 us)\n", ours->second * 1e6);
-  if (ours != reporter.perStep.end() && grid != reporter.perStep.end())
+  if (ours != perStep.end() && grid != perStep.end())
     std::printf("  bare grid they use: %.1f us, ratio %.2fx (target 1.5x)\n", grid->second * 1e6,
                 ours->second / grid->second);
-  if (ours != reporter.perStep.end() && tree != reporter.perStep.end())
+  if (ours != perStep.end() && tree != perStep.end())
     std::printf("  bare Box2D tree: %.1f us, ratio %.2fx\n", tree->second * 1e6,
                 ours->second / tree->second);
+  const auto oursHalf = perStep.find("TriggerStepThroughComponents/1000");
+  const auto gridHalf = perStep.find("TriggerStepBareGrid/1000");
+  if (oursHalf != perStep.end() && gridHalf != perStep.end())
+    std::printf("half of the movers standing still: components %.1f us, bare grid %.1f us, ratio %.2fx\n",
+                oursHalf->second * 1e6, gridHalf->second * 1e6, oursHalf->second / gridHalf->second);
   benchmark::Shutdown();
   return 0;
 }

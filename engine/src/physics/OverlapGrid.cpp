@@ -23,6 +23,20 @@ std::int32_t CellCoordinate(float metres, float inverseCell) {
 
 }  // namespace
 
+float OverlapGrid::SumOfSides(const std::vector<b2AABB>& boxes) {
+  float sides = 0.0f;
+  for (const b2AABB& b : boxes) {
+    const b2Vec2 size = b.upperBound - b.lowerBound;
+    sides += std::max(size.x, size.y);
+  }
+  return sides;
+}
+
+float OverlapGrid::CellFor(float sides, std::size_t boxes) {
+  if (boxes == 0) return 1.0f;
+  return std::max(kCellPerSide * sides / static_cast<float>(boxes), kSmallestCell);
+}
+
 OverlapGrid::Span OverlapGrid::CellsOf(const b2AABB& box) const {
   return {CellCoordinate(box.lowerBound.x, inverseCell_), CellCoordinate(box.lowerBound.y, inverseCell_),
           CellCoordinate(box.upperBound.x, inverseCell_), CellCoordinate(box.upperBound.y, inverseCell_)};
@@ -57,17 +71,11 @@ void OverlapGrid::LayOut(std::size_t refs, std::uint32_t hashedTable) {
   }
 }
 
-void OverlapGrid::Build(const std::vector<b2AABB>& boxes) {
+void OverlapGrid::Build(const std::vector<b2AABB>& boxes, float cell) {
   boxes_ = &boxes;
-  float sides = 0.0f;
-  for (const b2AABB& b : boxes) {
-    const b2Vec2 size = b.upperBound - b.lowerBound;
-    sides += std::max(size.x, size.y);
-  }
-  const float cell = boxes.empty() ? 1.0f
-                                   : std::max(kCellPerSide * sides / static_cast<float>(boxes.size()),
-                                              kSmallestCell);
-  inverseCell_ = 1.0f / cell;
+  sides_ = SumOfSides(boxes);
+  cell_ = cell > 0.0f ? cell : CellFor(sides_, boxes.size());
+  inverseCell_ = 1.0f / cell_;
 
   spans_.resize(boxes.size());
   large_.clear();

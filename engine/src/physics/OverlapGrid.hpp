@@ -15,8 +15,16 @@ namespace engine {
 /// against every other box. Results depend only on the boxes and their order.
 class OverlapGrid {
 public:
-  /// Replaces the grid's contents with `boxes`; items are their indices.
-  void Build(const std::vector<b2AABB>& boxes);
+  /// Replaces the grid's contents with `boxes`; items are their indices. Cells are `cell` wide
+  /// when that is given (another grid's, so that the two can be walked side by side), else they
+  /// follow the boxes' typical size.
+  void Build(const std::vector<b2AABB>& boxes, float cell = 0.0f);
+  /// The width of this grid's cells, and the sum of its boxes' longer sides.
+  float cell() const { return cell_; }
+  float sides() const { return sides_; }
+  /// The sum of the boxes' longer sides, and the cell width that many boxes of that sum call for.
+  static float SumOfSides(const std::vector<b2AABB>& boxes);
+  static float CellFor(float sides, std::size_t boxes);
 
   /// Calls `visit(j)` once for every item j after `item` whose box overlaps its box, in no set
   /// order: over all items, every overlapping pair is seen once.
@@ -26,6 +34,12 @@ public:
   /// Calls `visit(i)` once for every item whose box overlaps `box`, in no set order.
   template <class Visit>
   void Query(const b2AABB& box, Visit visit) const;
+
+  /// Calls `visit(mine, theirs)` once for every item here and item of `other` whose boxes
+  /// overlap, in no set order. Both grids must have cells of the same width: the walk goes
+  /// through this grid's cells and looks into the same cell of the other.
+  template <class Visit>
+  void ForEachOverlapWith(const OverlapGrid& other, Visit visit) const;
 
 private:
   struct Ref {
@@ -40,13 +54,15 @@ private:
   /// Chooses the dense layout when the boxes' cells fit a table a few times their number.
   void LayOut(std::size_t refs, std::uint32_t hashedTable);
   std::uint32_t Bucket(std::int32_t cx, std::int32_t cy) const;
+  /// The bucket of a cell that may lie outside the dense layout; false when it does.
+  bool BucketOf(std::int32_t cx, std::int32_t cy, std::uint32_t& bucket) const;
   static bool Overlap(const b2AABB& a, const b2AABB& b);
   bool IsLarge(int item) const { return spans_[static_cast<std::size_t>(item)].x1 < spans_[static_cast<std::size_t>(item)].x0; }
   /// The cell holding the lower corner of the two boxes' overlap: where their pair is reported.
   bool Owns(const Ref& cell, const b2AABB& a, const b2AABB& b) const;
 
   const std::vector<b2AABB>* boxes_ = nullptr;
-  float inverseCell_ = 1.0f;
+  float cell_ = 1.0f, inverseCell_ = 1.0f, sides_ = 0.0f;
   bool dense_ = true;
   std::int32_t originX_ = 0, originY_ = 0, width_ = 1, height_ = 1;  // dense layout
   std::uint32_t mask_ = 0;                              // hashed layout: table size - 1
@@ -63,6 +79,13 @@ inline std::uint32_t OverlapGrid::Bucket(std::int32_t cx, std::int32_t cy) const
   const std::uint32_t h =
       static_cast<std::uint32_t>(cx) * 0x9E3779B1u + static_cast<std::uint32_t>(cy) * 0x85EBCA77u;
   return (h ^ (h >> 16)) & mask_;
+}
+
+inline bool OverlapGrid::BucketOf(std::int32_t cx, std::int32_t cy, std::uint32_t& bucket) const {
+  if (dense_ && (cx < originX_ || cy < originY_ || cx >= originX_ + width_ || cy >= originY_ + height_))
+    return false;
+  bucket = Bucket(cx, cy);
+  return true;
 }
 
 inline bool OverlapGrid::Overlap(const b2AABB& a, const b2AABB& b) {
@@ -125,6 +148,34 @@ void OverlapGrid::Query(const b2AABB& box, Visit visit) const {
       const std::uint32_t bucket = Bucket(cx, cy);
       for (std::uint32_t i = starts_[bucket]; i < starts_[bucket + 1]; ++i)
         if (refs_[i].cx == cx && refs_[i].cy == cy) offer(refs_[i].item);
+    }
+  }
+}
+
+template <class Visit>
+void OverlapGrid::ForEachOverlapWith(const OverlapGrid& other, Visit visit) const {
+  if (!boxes_ || !other.boxes_) return;
+  const std::vector<b2AABB>& mine = *boxes_;
+  const std::vector<b2AABB>& theirs = *other.boxes_;
+  // Large items are in no cell: they meet the other side's items one by one.
+  for (int l : large_)
+    for (std::size_t j = 0; j < theirs.size(); ++j)
+      if (Overlap(mine[static_cast<std::size_t>(l)], theirs[j])) visit(l, static_cast<int>(j));
+  for (int l : other.large_)
+    for (std::size_t i = 0; i < mine.size(); ++i)
+      if (!IsLarge(static_cast<int>(i)) && Overlap(mine[i], theirs[static_cast<std::size_t>(l)]))
+        visit(static_cast<int>(i), l);
+  if (other.refs_.empty()) return;
+  // A pair is reported in the one cell where its overlap begins, which both boxes cover.
+  for (const Ref& r : refs_) {
+    std::uint32_t bucket = 0;
+    if (!other.BucketOf(r.cx, r.cy, bucket)) continue;
+    const b2AABB& box = mine[static_cast<std::size_t>(r.item)];
+    for (std::uint32_t i = other.starts_[bucket]; i < other.starts_[bucket + 1]; ++i) {
+      const Ref& o = other.refs_[i];
+      if (o.cx != r.cx || o.cy != r.cy) continue;  // another cell hashed alike
+      const b2AABB& theirBox = theirs[static_cast<std::size_t>(o.item)];
+      if (Overlap(box, theirBox) && Owns(r, box, theirBox)) visit(r.item, o.item);
     }
   }
 }

@@ -54,7 +54,7 @@ void PhysicsModule::RemoveCollider(Collider& collider) {
   const int slot = collider.slot_;
   if (slot < 0) return;
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
-  TriggerOverlaps::Remove(r);
+  overlaps_.Remove(r);
   bodies_.DropFixture(records_, r);
   r = ColliderRecord{};
   records_.freeColliders.push_back(slot);
@@ -112,14 +112,22 @@ void PhysicsModule::ResolveOwners() {
 }
 
 bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
+  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider);
+  if (inputs == r.shapeInputs) {
+    shape = r.computedShape;
+    return r.computedOk;
+  }
+  r.shapeInputs = inputs;
+  const bool wasOk = r.computedOk;
   std::string problem;
-  const bool ok = ColliderGeometry::Compute(*r.collider, shape, problem);
-  if (ok && r.problem.empty()) return true;
-  if (!ok && problem != r.problem)
+  r.computedOk = ColliderGeometry::Compute(*r.collider, shape, problem);
+  r.computedShape = shape;
+  if (r.computedOk && wasOk) return true;
+  if (!r.computedOk && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,
                     r.collider->name(), problem);
   r.problem = std::move(problem);
-  return ok;
+  return r.computedOk;
 }
 
 void PhysicsModule::PlaceFixtures(float dt) {
@@ -155,7 +163,7 @@ void PhysicsModule::UpdateTriggerShapes() {
     if (StillInPlace(r)) {
       shape = r.fixtureShape;
     } else if (!ShapeOf(r, shape)) {
-      TriggerOverlaps::Remove(r);
+      overlaps_.Remove(r);
       continue;
     }
     if (r.pairCount > 0) RefreshWantsStay(r);

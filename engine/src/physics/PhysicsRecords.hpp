@@ -51,36 +51,52 @@ struct FixturePlacement {
   b2Transform bodyPose;
 };
 
-/// The physics module's note of one enabled collider.
-struct ColliderRecord {
+/// What the trigger overlap update last saw of a collider, to tell whether it is as it was.
+struct OverlapNote {
+  const Rigidbody* owner = nullptr;
+  int settled = -1;    // its entry among the colliders kept from step to step, or -1
+  bool placed = true;  // given another shape, or taken out, since the last update
+  bool trigger = false;
+};
+
+/// The physics module's note of one enabled collider. What every step reads of every collider
+/// comes first, within three cache lines, so the step's passes over the records load little.
+struct alignas(64) ColliderRecord {
   Collider* collider = nullptr;  // null: free slot
   std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
-  bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
   // The Rigidbody registrations and parent changes counted when `owner` was looked up: until
   // either moves on, the same lookup finds the same owner.
   std::uint64_t ownerLookedUp = ~std::uint64_t{0};
+  // Solid colliders without an owner have a body of their own: static where it was made, made
+  // kinematic the first time code moves it so that it sweeps into what it walks against.
+  b2Body* ownBody = nullptr;
+  b2Fixture* fixture = nullptr;
+  int pairCount = 0;             // trigger pairs it was in at the last overlap update
+  bool ownerOnSelf = false;      // no nearer owner can appear without a Rigidbody event
   bool trigger = false;          // as of the last physics step
   bool hasShape = false;         // placed for the overlap update and queries
+  bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
+  bool fixtureShapeFresh = false;  // `fixtureShape` was placed in this step
+  bool computedOk = false;       // `computedShape` is a shape (else `problem` says why not)
   PlanarShape shape;             // world shape at the last overlap update
   b2AABB bounds;
-  int pairCount = 0;             // trigger pairs it was in at the last overlap update
-  bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
+  OverlapNote overlap;
+  // The shape last worked out and what from, so it is worked out again only once that changed.
+  ShapeInputs shapeInputs;
+  PlanarShape computedShape;
+
+  // Read only for some colliders, or only when something changed.
+  std::string problem;
   // What `wantsStay` was worked out from: the owner and both objects' component lists.
   const Rigidbody* stayOwner = nullptr;
   std::uint32_t stayVersion = 0, stayOwnerVersion = 0;
   bool stayKnown = false;
-  // Solid colliders without an owner have a body of their own: static where it was made, made
-  // kinematic the first time code moves it so that it sweeps into what it walks against.
-  b2Body* ownBody = nullptr;
   Pose2 ownPose;                 // where code last put that body
-  b2Fixture* fixture = nullptr;
   FixturePlacement placement;
   // The shape its fixture was placed with in this step, for the overlap update to reuse when
   // the step cannot have moved it.
   PlanarShape fixtureShape;
-  bool fixtureShapeFresh = false;
-  std::string problem;
 };
 
 /// Slot tables shared by the parts of the physics module. Slots are reused after a removal.

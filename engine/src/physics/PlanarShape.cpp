@@ -51,6 +51,19 @@ OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
   }
 }
 
+ShapeInputs ColliderGeometry::InputsOf(const Collider& collider) {
+  ShapeInputs in;
+  in.poseChanges = collider.transform().worldPoseChanges();
+  in.parentChanges = Transform::parentChanges();
+  in.center = collider.center;
+  switch (collider.kind_) {
+    case Collider::Kind::Box: in.size = static_cast<const BoxCollider&>(collider).size; break;
+    case Collider::Kind::Sphere: in.size.x = static_cast<const SphereCollider&>(collider).radius; break;
+    case Collider::Kind::Capsule: in.size.x = static_cast<const CapsuleCollider&>(collider).radius; break;
+  }
+  return in;
+}
+
 bool ColliderGeometry::Compute(const Collider& collider, PlanarShape& out, std::string& problem) {
   const Transform& t = collider.transform();
   const glm::vec3 signedScale = t.lossyScale();

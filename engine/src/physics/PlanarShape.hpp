@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -51,8 +52,22 @@ struct OverlapGeometry {
   const b2Shape& shape() const { return isBox ? static_cast<const b2Shape&>(box) : circle; }
 };
 
+/// Everything a collider's world shape is worked out from, cheap to read: while it reads the same
+/// the shape is the same, so most colliders of a park at rest cost a look and no arithmetic.
+struct ShapeInputs {
+  std::uint64_t poseChanges = 0;
+  std::uint64_t parentChanges = ~std::uint64_t{0};  // never a real count: a new record matches none
+  glm::vec3 center{0.0f};
+  glm::vec3 size{0.0f};  // a box's size, or a radius in x
+  bool operator==(const ShapeInputs& o) const {
+    return poseChanges == o.poseChanges && parentChanges == o.parentChanges && center == o.center &&
+           size == o.size;
+  }
+};
+
 /// Reads colliders for the physics module.
 struct ColliderGeometry {
+  static ShapeInputs InputsOf(const Collider& collider);
   /// The collider's current world shape; false, with `problem` saying why, when its size makes no
   /// shape (zero, negative or not finite).
   static bool Compute(const Collider& collider, PlanarShape& out, std::string& problem);

@@ -9,6 +9,16 @@ namespace {
 
 // What b2TestOverlap counts as touching.
 constexpr float kTouching = 10.0f * b2_epsilon;
+// The settled grid is built again once the dead entries and the still colliders outside it
+// outnumber this many plus a quarter of the live entries: often enough that few colliders at
+// rest are searched from, rarely enough that the building costs little per step.
+constexpr std::size_t kResettleSlack = 16;
+// ... and once the colliders as they are now would want cells this many times wider or
+// narrower than it has.
+constexpr float kCellsOff = 2.0f;
+// The moving and settled grids are walked side by side once the live settled colliders are more
+// than the moving ones divided by this.
+constexpr std::size_t kWalkBeside = 2;
 
 bool StillRegistered(const ColliderRecord& r, std::uint64_t registration) {
   return r.collider && r.registration == registration;
@@ -20,43 +30,101 @@ void TriggerOverlaps::Place(ColliderRecord& r, const PlanarShape& shape) {
   r.shape = shape;
   r.bounds = shape.Bounds();
   r.hasShape = true;
+  r.overlap.placed = true;
 }
 
-void TriggerOverlaps::GatherItems(const PhysicsRecords& records) {
-  const auto& cs = records.colliders;
-  boxes_.clear();
-  items_.clear();
-  slots_.clear();
-  triggerBoxes_.clear();
-  triggerItems_.clear();
+void TriggerOverlaps::Remove(ColliderRecord& r) {
+  r.hasShape = false;
+  Unsettle(r.overlap);
+}
+
+void TriggerOverlaps::Unsettle(OverlapNote& note) {
+  if (note.settled < 0) return;
+  settledAlive_[static_cast<std::size_t>(note.settled)] = 0;
+  ++deadSettled_;
+  note.settled = -1;
+}
+
+void TriggerOverlaps::Settle(OverlapNote& note, const b2AABB& box, const Item& item) {
+  note.settled = static_cast<int>(settled_.items.size());
+  settled_.boxes.push_back(box);
+  settled_.items.push_back(item);
+  settledAlive_.push_back(1);
+}
+
+void TriggerOverlaps::Gather(PhysicsRecords& records) {
+  auto& cs = records.colliders;
+  const bool resettle = resettle_;
+  if (resettle) {
+    // Every entry is dropped; the notes pointing at them are all rewritten below.
+    settled_.Clear();
+    settledAlive_.clear();
+    deadSettled_ = 0;
+  }
+  moving_.Clear();
+  if (carries_.size() < cs.size()) carries_.resize(cs.size(), 0);
+  std::size_t outside = 0;  // still colliders not in the settled grid
   std::size_t kept = 0;
   for (const Registered& entry : order_) {
-    const ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
-    if (!StillRegistered(r, entry.registration)) continue;
-    order_[kept++] = entry;
-    if (!r.hasShape) continue;
-    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
-    if (r.trigger) {
-      triggerBoxes_.push_back(r.bounds);
-      triggerItems_.push_back(static_cast<int>(items_.size()));
+    ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
+    const auto slot = static_cast<std::size_t>(entry.slot);
+    if (!StillRegistered(r, entry.registration)) {
+      carries_[slot] = 0;  // a collider registered in this slot since comes later in the list
+      continue;
     }
-    boxes_.push_back(r.bounds);
-    items_.push_back({r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
-                      entry.registration});
-    slots_.push_back(entry.slot);
+    order_[kept++] = entry;
+    carries_[slot] = 0;
+    if (!r.hasShape) continue;
+    // A collider left out of the last update can only come back through Place.
+    OverlapNote& note = r.overlap;
+    const bool still = !note.placed && note.trigger == r.trigger && note.owner == r.owner;
+    note.placed = false;
+    note.trigger = r.trigger;
+    note.owner = r.owner;
+    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+    const Item item{r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
+                    entry.registration, entry.slot};
+    if (resettle) {
+      note.settled = -1;
+      if (still) Settle(note, r.bounds, item);
+    } else if (!still) {
+      Unsettle(note);
+    }
+    if (still && note.settled >= 0) {
+      carries_[slot] = 1;
+      continue;
+    }
+    outside += still ? 1 : 0;
+    moving_.boxes.push_back(r.bounds);
+    moving_.items.push_back(item);
   }
   order_.resize(kept);
+  // The settled grid's cells fit both kinds of collider as they were when it was built; the
+  // moving grid takes the same cells so the two can be walked side by side.
+  const std::size_t all = settled_.items.size() + moving_.items.size();
+  if (resettle) {
+    settledSides_ = OverlapGrid::SumOfSides(settled_.boxes);
+    settled_.grid.Build(settled_.boxes,
+                        OverlapGrid::CellFor(settledSides_ + OverlapGrid::SumOfSides(moving_.boxes), all));
+  }
+  const std::size_t live = settled_.items.size() - deadSettled_;
+  // A settled collider's look around costs several times a moving collider's walk through its
+  // cells: while the settled are few, they look; else the grids are walked side by side.
+  walkSideBySide_ = kWalkBeside * live > moving_.items.size();
+  const float cell = settled_.grid.cell();
+  moving_.grid.Build(moving_.boxes, walkSideBySide_ ? cell : 0.0f);
+  const float wanted = OverlapGrid::CellFor(settledSides_ + moving_.grid.sides(), all);
+  const bool cellsOff = walkSideBySide_ && (wanted > kCellsOff * cell || cell > kCellsOff * wanted);
+  resettle_ = cellsOff || outside + deadSettled_ > kResettleSlack + live / 4;
 }
 
-inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, int i, int j) const {
-  const Item& a = items_[static_cast<std::size_t>(i)];
-  const Item& b = items_[static_cast<std::size_t>(j)];
+inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, const Item& a, const Item& b) {
   if (!a.trigger && !b.trigger) return false;
   if (!a.owner && !b.owner) return false;
   if (a.owner == b.owner) return false;  // parts of one compound body never meet
   if (a.radius >= 0.0f && b.radius >= 0.0f)
     return b2Distance(a.center, b.center) - (a.radius + b.radius) < kTouching;
-  return TouchWithBox(records, slots_[static_cast<std::size_t>(i)], slots_[static_cast<std::size_t>(j)]);
+  return TouchWithBox(records, a.slot, b.slot);
 }
 
 bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi) {
@@ -68,38 +136,82 @@ bool TriggerOverlaps::TouchWithBox(const PhysicsRecords& records, int lo, int hi
   return b2TestOverlap(&ga.shape(), 0, &gb.shape(), 0, ga.xf, gb.xf);
 }
 
-void TriggerOverlaps::FindPairs(const PhysicsRecords& records) {
-  GatherItems(records);
-  triggerGrid_.Build(triggerBoxes_);
-  queryGridStale_ = true;
-  pairs_.clear();
-  // Every pair has a trigger in it: a trigger looks for later triggers, a solid collider for
-  // any trigger. Items are in registration order, so pairs come out sorted unless a solid
-  // collider met a trigger registered before it.
-  bool sorted = true;
-  int triggerIndex = 0;
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+TriggerOverlaps::Pair TriggerOverlaps::PairOf(const Item& a, const Item& b) {
+  if (a.registration < b.registration) return {a.registration, b.registration, a.slot, b.slot};
+  return {b.registration, a.registration, b.slot, a.slot};
+}
+
+void TriggerOverlaps::SortNeighbours() {
+  // A collider meets a few others at most: sorting them by insertion is the quickest.
+  for (std::size_t k = 1; k < neighbours_.size(); ++k)
+    for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
+      std::swap(neighbours_[m - 1], neighbours_[m]);
+}
+
+void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
+  Gather(records);
+  found_.clear();
+  crossed_.clear();
+  // Among the moving: items are in registration order and each pair is seen from its first
+  // collider, so these come out sorted.
+  for (std::size_t i = 0; i < moving_.items.size(); ++i) {
+    const Item& a = moving_.items[i];
     neighbours_.clear();
-    auto offer = [&](int t) {
-      const int j = triggerItems_[static_cast<std::size_t>(t)];
-      if (j != i && Touch(records, i, j)) neighbours_.push_back(j);
-    };
-    if (items_[static_cast<std::size_t>(i)].trigger)
-      triggerGrid_.ForEachLaterNeighbour(triggerIndex++, offer);
-    else
-      triggerGrid_.Query(boxes_[static_cast<std::size_t>(i)], offer);
-    // A collider meets a few others at most: sorting them by insertion is the quickest.
-    for (std::size_t k = 1; k < neighbours_.size(); ++k)
-      for (std::size_t m = k; m > 0 && neighbours_[m - 1] > neighbours_[m]; --m)
-        std::swap(neighbours_[m - 1], neighbours_[m]);
-    for (int j : neighbours_) {
-      const auto lo = static_cast<std::size_t>(std::min(i, j));
-      const auto hi = static_cast<std::size_t>(std::max(i, j));
-      sorted = sorted && j > i;
-      pairs_.push_back({items_[lo].registration, items_[hi].registration, slots_[lo], slots_[hi]});
+    moving_.grid.ForEachLaterNeighbour(static_cast<int>(i), [&](int j) {
+      if (Touch(records, a, moving_.items[static_cast<std::size_t>(j)])) neighbours_.push_back(j);
+    });
+    SortNeighbours();
+    for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
+  }
+  if (settled_.items.size() == deadSettled_) return;
+  if (walkSideBySide_) {
+    // The two grids' cells are alike: walk the moving colliders' cells only and look into the
+    // same cells of the settled grid.
+    moving_.grid.ForEachOverlapWith(settled_.grid, [&](int m, int k) {
+      if (!settledAlive_[static_cast<std::size_t>(k)]) return;
+      const Item& a = moving_.items[static_cast<std::size_t>(m)];
+      const Item& b = settled_.items[static_cast<std::size_t>(k)];
+      if (Touch(records, a, b)) crossed_.push_back(PairOf(a, b));
+    });
+    std::sort(crossed_.begin(), crossed_.end());
+    return;
+  }
+  // Few settled colliders: each looks around itself in the moving grid, in registration order.
+  bool sorted = true;
+  for (std::size_t k = 0; k < settled_.items.size(); ++k) {
+    if (!settledAlive_[k]) continue;
+    const Item& b = settled_.items[k];
+    neighbours_.clear();
+    moving_.grid.Query(settled_.boxes[k], [&](int m) {
+      if (Touch(records, moving_.items[static_cast<std::size_t>(m)], b)) neighbours_.push_back(m);
+    });
+    SortNeighbours();
+    for (int m : neighbours_) {
+      const Pair p = PairOf(moving_.items[static_cast<std::size_t>(m)], b);
+      sorted = sorted && (crossed_.empty() || crossed_.back() < p);
+      crossed_.push_back(p);
     }
   }
-  if (!sorted) std::sort(pairs_.begin(), pairs_.end());
+  if (!sorted) std::sort(crossed_.begin(), crossed_.end());
+}
+
+void TriggerOverlaps::Merge() {
+  pairs_.clear();
+  auto found = found_.begin();
+  auto crossed = crossed_.begin();
+  auto next = [&]() -> const Pair* {
+    if (found == found_.end()) return crossed == crossed_.end() ? nullptr : &*crossed++;
+    if (crossed == crossed_.end() || *found < *crossed) return &*found++;
+    return &*crossed++;
+  };
+  const Pair* fresh = next();
+  for (const Pair& p : previous_) {
+    if (!carries_[static_cast<std::size_t>(p.slotA)] || !carries_[static_cast<std::size_t>(p.slotB)])
+      continue;
+    for (; fresh && *fresh < p; fresh = next()) pairs_.push_back(*fresh);
+    pairs_.push_back(p);
+  }
+  for (; fresh; fresh = next()) pairs_.push_back(*fresh);
 }
 
 void TriggerOverlaps::Diff(PhysicsRecords& records) {
@@ -110,12 +222,17 @@ void TriggerOverlaps::Diff(PhysicsRecords& records) {
   auto before = previous_.begin();
   while (now != pairs_.end() || before != previous_.end()) {
     if (before == previous_.end() || (now != pairs_.end() && *now < *before)) {
+      ++record(now->slotA).pairCount;
+      ++record(now->slotB).pairCount;
       Queue(records, *now++, TriggerPhase::Enter);
     } else if (now == pairs_.end() || *before < *now) {
-      // A pair whose collider was disabled or destroyed ends without an exit.
-      if (StillRegistered(record(before->slotA), before->registrationA) &&
-          StillRegistered(record(before->slotB), before->registrationB))
-        Queue(records, *before, TriggerPhase::Exit);
+      // A pair whose collider was disabled or destroyed ends without an exit; its record, and
+      // the count there, went with it.
+      const bool registeredA = StillRegistered(record(before->slotA), before->registrationA);
+      const bool registeredB = StillRegistered(record(before->slotB), before->registrationB);
+      if (registeredA) --record(before->slotA).pairCount;
+      if (registeredB) --record(before->slotB).pairCount;
+      if (registeredA && registeredB) Queue(records, *before, TriggerPhase::Exit);
       ++before;
     } else {
       if (record(now->slotA).wantsStay || record(now->slotB).wantsStay)
@@ -124,16 +241,12 @@ void TriggerOverlaps::Diff(PhysicsRecords& records) {
       ++before;
     }
   }
-  for (ColliderRecord& r : cs) r.pairCount = 0;
-  for (const Pair& p : pairs_) {
-    ++record(p.slotA).pairCount;
-    ++record(p.slotB).pairCount;
-  }
   std::swap(pairs_, previous_);
 }
 
 void TriggerOverlaps::Update(PhysicsRecords& records) {
   FindPairs(records);
+  Merge();
   Diff(records);
 }
 

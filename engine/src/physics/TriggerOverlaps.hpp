@@ -21,15 +21,22 @@ struct TriggerEvent {
 
 /// Finds trigger overlaps with a broadphase of our own rather than Box2D sensors: Box2D only makes
 /// sensor contacts against dynamic bodies, while a pair here may be a kinematic body against a
-/// collider moved by a navigation agent. In a park most triggers move every step (agents, the
-/// keeper's catch zone), so rather than keep a tree up to date the pairs are found afresh each
-/// step on a uniform grid and diffed against the last step's, both sorted by the colliders'
-/// registrations: the diff yields the events already in the order they are delivered.
+/// collider moved by a navigation agent.
+///
+/// In a park many colliders move every step (agents, the keeper's catch zone) and many stand
+/// still (resting visitors and animals, stands, fences). Colliders that stood still for a while
+/// are kept in a grid of their own from step to step, the settled ones; the others go into a grid
+/// built afresh each step. A pair of two settled colliders that did not change is the same as in
+/// the last step and is carried over untested; only pairs with a collider that moved (or is not
+/// settled yet) are looked for, among those colliders and between them and the settled ones. The
+/// pairs are kept sorted by the colliders' registrations and diffed against the last step's, so
+/// the events come out in the order they are delivered, and the same as when every pair is found
+/// afresh.
 class TriggerOverlaps {
 public:
   /// Finds the pairs among the colliders' current shapes (already placed) and queues the enters,
   /// the exits of pairs whose colliders are both still registered (others end silently), and a
-  /// stay for each pair that goes on where either side has `wantsStay`. Sets every collider's
+  /// stay for each pair that goes on where either side has `wantsStay`. Keeps every collider's
   /// `pairCount`.
   void Update(PhysicsRecords& records);
   /// Notes a collider just registered (registrations only grow, so the list stays in order).
@@ -38,7 +45,7 @@ public:
   static void Place(ColliderRecord& record, const PlanarShape& shape);
   /// Takes a collider out of the next Update; its pairs then end (with exits if it is still
   /// registered) and it is no longer seen by queries.
-  static void Remove(ColliderRecord& record) { record.hasShape = false; }
+  void Remove(ColliderRecord& record);
 
   /// Moves the events queued by the last Update, sorted by pair, into `out` (cleared first).
   void TakeEvents(std::vector<TriggerEvent>& out);
@@ -47,13 +54,10 @@ public:
   /// The collider may have been removed since: check its record.
   template <class Visit>
   void Query(const b2AABB& box, Visit visit) const {
-    if (triggerItems_.size() == items_.size()) {  // the triggers' grid holds them all
-      triggerGrid_.Query(box, [&](int item) { visit(slots_[static_cast<std::size_t>(item)]); });
-      return;
-    }
-    if (queryGridStale_) queryGrid_.Build(boxes_);
-    queryGridStale_ = false;
-    queryGrid_.Query(box, [&](int item) { visit(slots_[static_cast<std::size_t>(item)]); });
+    moving_.grid.Query(box, [&](int i) { visit(moving_.items[static_cast<std::size_t>(i)].slot); });
+    settled_.grid.Query(box, [&](int k) {
+      if (settledAlive_[static_cast<std::size_t>(k)]) visit(settled_.items[static_cast<std::size_t>(k)].slot);
+    });
   }
 
 private:
@@ -76,29 +80,49 @@ private:
     bool trigger;
     const Rigidbody* owner;
     std::uint64_t registration;
+    int slot;
   };
-  void GatherItems(const PhysicsRecords& records);
-  bool Touch(const PhysicsRecords& records, int i, int j) const;
+  /// Placed colliders in registration order, their boxes, and a grid over them.
+  struct Layer {
+    std::vector<b2AABB> boxes;
+    std::vector<Item> items;
+    OverlapGrid grid;
+    void Clear() {
+      boxes.clear();
+      items.clear();
+    }
+  };
+  void Gather(PhysicsRecords& records);
+  void Settle(OverlapNote& note, const b2AABB& box, const Item& item);
+  void Unsettle(OverlapNote& note);
+  static bool Touch(const PhysicsRecords& records, const Item& a, const Item& b);
   static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
-  void FindPairs(const PhysicsRecords& records);
+  /// Every pair with a side among the moving: between two of them, then with a settled one.
+  void FindPairs(PhysicsRecords& records);
+  /// The last step's pairs between two settled colliders, and the pairs found, into `pairs_`.
+  void Merge();
   void Diff(PhysicsRecords& records);
   void Queue(const PhysicsRecords& records, const Pair& pair, TriggerPhase phase);
+  static Pair PairOf(const Item& a, const Item& b);
+  void SortNeighbours();
 
   std::vector<Registered> order_;  // colliders by registration, some since removed
-  // The grid's items, the placed colliders in registration order: pairs come out sorted.
-  std::vector<b2AABB> boxes_;
-  std::vector<Item> items_;
-  std::vector<int> slots_;
+  // The colliders that moved or are not settled, in a grid built every step.
+  Layer moving_;
+  // Colliders that did not move, kept with the shape and grid of when they were settled. One that
+  // moves, changes or leaves is marked dead; the grid is built again once the dead ones and the
+  // colliders that stood still outside it are many next to the live ones.
+  Layer settled_;
+  std::vector<std::uint8_t> settledAlive_;
+  std::size_t deadSettled_ = 0;
+  float settledSides_ = 0.0f;  // the settled boxes' longer sides, summed when they were settled
+  bool resettle_ = false;  // the next Update builds the settled grid again
+  bool walkSideBySide_ = false;  // the moving grid has the settled grid's cells
+  // Per slot: whether the collider there is settled and unchanged in this Update, so its pairs
+  // with others alike carry over.
+  std::vector<std::uint8_t> carries_;
   std::vector<int> neighbours_;  // scratch of one item
-  // The triggers among the items, in a grid of their own: fences, crates and walls never test
-  // one another, and sleeping ones cost the step no more than a look around.
-  std::vector<b2AABB> triggerBoxes_;
-  std::vector<int> triggerItems_;
-  OverlapGrid triggerGrid_;
-  // Every item, built only when a query asks after a step.
-  mutable OverlapGrid queryGrid_;
-  mutable bool queryGridStale_ = true;
-  std::vector<Pair> pairs_, previous_;
+  std::vector<Pair> found_, crossed_, pairs_, previous_;
   std::vector<TriggerEvent> events_;
 };
 

@@ -33,14 +33,22 @@ glm::vec3 Transform::lossyScale() const {
   return s;
 }
 
+std::uint64_t Transform::worldPoseChanges() const {
+  std::uint64_t changes = localChanges_;
+  for (const GameObject* o = gameObject().parent_; o; o = o->parent_) changes += o->transform_->localChanges_;
+  return changes;
+}
+
 void Transform::SetPosition(glm::vec3 worldPosition) {
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+  ++localChanges_;
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
   const Transform* p = parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * worldRotation : worldRotation);
+  ++localChanges_;
 }
 
 glm::quat Transform::FromEuler(glm::vec3 degrees) {
@@ -181,6 +189,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    ++localChanges_;
   }
   if (o.isLive()) Lifecycle::Get().RefreshActivation(o);
 }

@@ -43,8 +43,13 @@ struct Disc {
 };
 
 struct CrowdCase {
+  const char* name;
   const char* what;
   glm::vec2 outpost;  // one more static trigger, far away or not
+  // Each walker rests for eight steps in every this many stretches of eight (0: never), so
+  // pairs at rest meet pairs on the move.
+  int restEvery = 0;
+  float giantSize = 1.0f;  // every tenth walker's radius is scaled by this
 };
 
 class TriggerCrowd : public PhysicsTest, public testing::WithParamInterface<CrowdCase> {
@@ -94,12 +99,17 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
   Add({-8, 0}, 9.0f, false, true);
   Add(GetParam().outpost, 1.0f, false, true);
   const std::size_t firstWalker = discs.size();
-  for (int i = 0; i < 120; ++i) Add({coordinate(random), coordinate(random)}, size(random), true, i % 3 != 0);
+  for (int i = 0; i < 120; ++i) {
+    const float scale = i % 10 == 0 ? GetParam().giantSize : 1.0f;
+    Add({coordinate(random), coordinate(random)}, scale * size(random), true, i % 3 != 0);
+  }
   const std::size_t lastWalker = discs.size();
   Add({10, 5}, 12.0f, false, true);  // enabled after the walkers, unlike the first zone
 
   for (int step = 0; step < 60; ++step) {
     for (std::size_t i = firstWalker; i < lastWalker; ++i) {
+      const int rest = GetParam().restEvery;
+      if (rest > 0 && ((step + 3 * static_cast<int>(i)) / 8) % rest == 0) continue;
       Transform& t = discs[i].object->transform();
       const glm::vec3 p = t.position() + glm::vec3(stride(random), 0, stride(random));
       t.SetPosition(glm::clamp(p, glm::vec3(-22.0f), glm::vec3(22.0f)));
@@ -119,8 +129,10 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrowd,
-                         testing::Values(CrowdCase{"in one park", {15, -15}},
-                                         CrowdCase{"with an outpost far away", {90000, -70000}}),
-                         [](const testing::TestParamInfo<CrowdCase>& info) {
-                           return info.param.outpost.x > 1000 ? std::string("FarOutpost") : std::string("OnePark");
-                         });
+                         testing::Values(CrowdCase{"OnePark", "in one park", {15, -15}},
+                                         CrowdCase{"FarOutpost", "with an outpost far away", {90000, -70000}},
+                                         CrowdCase{"HalfAtRest", "half of the walkers at rest", {15, -15}, 2},
+                                         CrowdCase{"FewAtRest", "a fifth of the walkers at rest", {15, -15}, 5},
+                                         CrowdCase{"GiantsHalfAtRest", "giant walkers among them, half at rest",
+                                                   {15, -15}, 2, 8.0f}),
+                         [](const testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });

@@ -17,9 +17,18 @@ public:
   glm::vec3 localPosition() const { return localPosition_; }
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    ++localChanges_;
+  }
+  void SetLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    ++localChanges_;
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    ++localChanges_;
+  }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -61,12 +70,19 @@ public:
   /// How many times SetParent has moved an object anywhere, so that what is worked out from a
   /// hierarchy can be kept until the next move.
   static std::uint64_t parentChanges();
+  /// A count that moves on whenever this object's or an ancestor's local position, rotation or
+  /// scale is set (to a new value or not). Together with parentChanges() it tells whether what
+  /// was worked out from the world pose and scale can still be used: while neither moves, the
+  /// world pose is the same.
+  std::uint64_t worldPoseChanges() const;
 
 private:
   friend class GameObject;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Only grows, so the sum of the counts up a fixed hierarchy grows whenever one of them does.
+  std::uint64_t localChanges_ = 0;
 };
 
 }  // namespace engine
