@@ -39,6 +39,8 @@ public:
   void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
   /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
   void update(float dt, NavWorkers& workers);
+  /// The agents that walked in the last step.
+  int walkingAgents() const { return static_cast<int>(walking_.size()); }
 
 private:
   // What one worker thread needs of its own.
