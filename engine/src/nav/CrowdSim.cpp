@@ -803,10 +803,14 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   BuildGrid();
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which
   // steering wrote: each phase ends before the next begins.
+  for (Scratch& s : scratch_) s.avoiding = 0;
   ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
     Steer(ag, s);
     Separate(ag);
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ++s.avoiding;
   });
+  load_ = static_cast<int>(walking_.size());
+  for (const Scratch& s : scratch_) load_ += s.avoiding;
   ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
     Avoid(ag, idx, s);
     Integrate(ag, dt);

@@ -39,14 +39,15 @@ public:
   void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
   /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
   void update(float dt, NavWorkers& workers);
-  /// The agents that walked in the last step.
-  int walkingAgents() const { return static_cast<int>(walking_.size()); }
+  /// What the last step had to share out: its walking agents, each avoiding one counting twice.
+  int load() const { return load_; }
 
 private:
   // What one worker thread needs of its own.
   struct Scratch {
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<VelocitySampler> sampler;
+    int avoiding = 0;  // walking agents it steered this step that avoid others
   };
 
   dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
@@ -122,7 +123,8 @@ private:
   float gridMin_[2] = {0.0f, 0.0f};
   int gridW_ = 0;
   int gridH_ = 0;
-  unsigned step_ = 0;  // steps taken, for the work agents share out by turns
+  unsigned step_ = 0;
+  int load_ = 0;  // steps taken, for the work agents share out by turns
 };
 
 }  // namespace engine

@@ -73,8 +73,7 @@ void NavWorkers::Rest() { awake_.store(false, std::memory_order_relaxed); }
 
 void NavWorkers::Run(int count, Job job, void* context) {
   if (count <= 0) return;
-  if (threads_.empty() || count < std::max(minItems_, 2 * kMinPiece) ||
-      count > static_cast<int>(kItemMask)) {
+  if (threads_.empty() || count < 2 * kMinPiece || count > static_cast<int>(kItemMask)) {
     job(context, 0, count, 0);
     return;
   }

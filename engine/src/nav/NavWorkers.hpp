@@ -27,17 +27,13 @@ public:
   /// One worker per core beyond the first, up to kMaxWorkers; one on a single-core machine.
   static int DefaultWorkers();
 
-  /// Loops of fewer items than this run on the caller alone: handing shares out costs a few
-  /// microseconds and moves the items' memory between cores, more than a short loop takes.
-  void SetMinItems(int items) { minItems_ = items; }
-  int minItems() const { return minItems_; }
-
   /// Wakes the workers ahead of a run of loops and keeps them watching for the next one until
   /// Rest(): a sleeping thread takes longer to wake than a step's first loop would wait for it.
   void Rouse();
   void Rest();
 
   /// Calls `body(begin, end, worker)` over [0, count) in pieces, and returns when all are done.
+  /// Loops too short to split into pieces of a few cache lines run on the caller alone.
   template <typename Body>
   void For(int count, Body& body) {
     Run(count, [](void* b, int begin, int end, int worker) {
@@ -66,7 +62,6 @@ private:
   void Signal();
 
   std::vector<std::thread> threads_;
-  int minItems_ = 0;
   Share shares_[kMaxWorkers];
   alignas(64) std::atomic<std::uint32_t> loop_{0};  // the number of the last loop posted
   std::atomic<std::uint32_t> signal_{0};            // moved on to wake sleeping workers

@@ -1,6 +1,5 @@
 // The crowd's worker pool: every item of every loop is run exactly once, by a worker the pool
-// has, whatever the loop's size, the number of workers and whether they were kept awake, and
-// loops too short to share stay on the calling thread.
+// has, whatever the loop's size, the number of workers and whether they were kept awake.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,13 +15,11 @@ namespace {
 
 struct PoolCase {
   int workers;
-  int minItems;
   bool roused;
 };
 
 std::string Name(const PoolCase& c) {
-  return std::to_string(c.workers) + " workers, loops from " + std::to_string(c.minItems) +
-         (c.roused ? " items, kept awake" : " items");
+  return std::to_string(c.workers) + (c.roused ? " workers, kept awake" : " workers");
 }
 
 // Runs loops of many sizes one after the other, as a step runs its phases, and counts how often
@@ -37,9 +34,7 @@ struct Tally {
 }  // namespace
 
 TEST(NavWorkerPoolTest, EveryItemOfEveryLoopRunsOnceOnAWorkerOfThePool) {
-  const std::vector<PoolCase> cases = {
-      {1, 0, false}, {2, 0, false}, {4, 0, false}, {4, 0, true}, {4, 200, true}, {3, 50, false},
-  };
+  const std::vector<PoolCase> cases = {{1, false}, {2, false}, {3, true}, {4, false}, {4, true}};
   // Sizes round the smallest piece, uneven shares, and loops larger than the crowd's.
   const std::vector<int> sizes = {0, 1, 31, 32, 33, 100, 199, 200, 1001, 4099};
   constexpr int kRounds = 40;
@@ -47,7 +42,6 @@ TEST(NavWorkerPoolTest, EveryItemOfEveryLoopRunsOnceOnAWorkerOfThePool) {
     SCOPED_TRACE(Name(c));
     NavWorkers pool(c.workers);
     ASSERT_EQ(pool.workers(), c.workers);
-    pool.SetMinItems(c.minItems);
     for (const int size : sizes) {
       SCOPED_TRACE("loops of " + std::to_string(size));
       Tally tally(size);
@@ -68,7 +62,7 @@ TEST(NavWorkerPoolTest, EveryItemOfEveryLoopRunsOnceOnAWorkerOfThePool) {
       for (int i = 0; i < size; ++i)
         ASSERT_EQ(tally.runs[static_cast<std::size_t>(i)].load(), kRounds) << "item " << i;
       EXPECT_EQ(tally.badWorker.load(), 0);
-      if (size < c.minItems || c.workers == 1) {
+      if (c.workers == 1) {
         EXPECT_EQ(tally.offCaller.load(), 0);
       }
     }
