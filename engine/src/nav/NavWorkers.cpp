@@ -95,24 +95,29 @@ void NavWorkers::Run(int count, Job job, void* context) {
 }
 
 void NavWorkers::TakeShares(int worker, std::uint32_t loop) {
+  // What the worker ran is counted off once, at the end: the count is the one line every
+  // worker writes.
   const int n = workers();
-  for (int k = 0; k < n; ++k) TakeFrom(shares_[(worker + k) % n], loop, worker);
+  int done = 0;
+  for (int k = 0; k < n; ++k) done += TakeFrom(shares_[(worker + k) % n], loop, worker);
+  if (done > 0) Finished(done);
 }
 
-void NavWorkers::TakeFrom(Share& share, std::uint32_t loop, int worker) {
+int NavWorkers::TakeFrom(Share& share, std::uint32_t loop, int worker) {
   std::uint64_t word = share.word.load(std::memory_order_acquire);
+  int done = 0;
   for (;;) {
-    if (LoopOf(word) != loop) return;
+    if (LoopOf(word) != loop) return done;
     const int begin = NextOf(word);
     const int end = EndOf(word);
-    if (begin >= end) return;
+    if (begin >= end) return done;
     const int stop = std::min(end, begin + std::max(kMinPiece, (end - begin) / kPieceDivisor));
     const std::uint64_t taken = (word & ~kItemMask) | static_cast<std::uint64_t>(stop);
     if (!share.word.compare_exchange_weak(word, taken, std::memory_order_acq_rel,
                                           std::memory_order_acquire))
       continue;
     job_(context_, begin, stop, worker);
-    Finished(stop - begin);
+    done += stop - begin;
     word = taken;
   }
 }
