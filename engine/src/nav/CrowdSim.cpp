@@ -132,6 +132,8 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  given_.resize(static_cast<std::size_t>(maxAgents));
+  for (int i = 0; i < maxAgents; ++i) given_[static_cast<std::size_t>(i)] = At(i).params;
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -193,9 +195,10 @@ void CrowdSim::removeAgent(int idx) {
 
 void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
   if (idx < 0 || idx >= maxAgents_) return;
-  // Written only when they change: the agent's cache line then stays with the worker that
-  // steps it instead of moving to the calling thread every step.
-  dtCrowdAgentParams& p = At(idx).params;
+  // Compared with the copy the calling thread keeps and written only when they change: the
+  // agent's cache lines then stay with the worker that steps it instead of being read and
+  // written by the calling thread every step.
+  dtCrowdAgentParams& p = given_[static_cast<std::size_t>(idx)];
   const bool same =
       p.radius == params->radius && p.height == params->height &&
       p.maxAcceleration == params->maxAcceleration && p.maxSpeed == params->maxSpeed &&
@@ -204,7 +207,9 @@ void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) 
       p.separationWeight == params->separationWeight && p.updateFlags == params->updateFlags &&
       p.obstacleAvoidanceType == params->obstacleAvoidanceType &&
       p.queryFilterType == params->queryFilterType && p.userData == params->userData;
-  if (!same) p = *params;
+  if (same) return;
+  p = *params;
+  At(idx).params = *params;
 }
 
 bool CrowdSim::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {

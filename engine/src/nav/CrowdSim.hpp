@@ -81,6 +81,7 @@ private:
   void ForWalking(Phase phase);
 
   std::unique_ptr<dtCrowdAgent[]> agents_;
+  std::vector<dtCrowdAgentParams> given_;  // by agent index, the settings last handed in
   int maxAgents_ = 0;
   float halfExtents_[3] = {0.0f, 0.0f, 0.0f};
   dtQueryFilter filter_;
