@@ -98,6 +98,19 @@ void SetAllocations(benchmark::State& state, long since) {
       static_cast<double>(allocations.load() - since) / static_cast<double>(state.iterations());
 }
 
+// One fixed step of the park per iteration, the heap allocations made meanwhile counted.
+void MeasureSteps(benchmark::State& state) {
+  const long before = allocations.load();
+  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
+  SetAllocations(state, before);
+}
+
+void CountWalking(benchmark::State& state, const std::vector<engine::NavMeshAgent*>& agents) {
+  int walking = 0;
+  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
+  state.counters["agents_walking"] = walking;
+}
+
 void SetPerAgent(benchmark::State& state) {
   state.counters["ns_per_agent"] = benchmark::Counter(
       static_cast<double>(kAgents) * static_cast<double>(state.iterations()),
@@ -129,14 +142,10 @@ void CrowdStepThroughAgents(benchmark::State& state) {
   auto& counter = engine::GameObject::Create("Counter").AddComponent<StepCounter>();
   engine::Application::Step(engine::Time::fixedDeltaTime);
   counter.steps = 0;
-  const long before = allocations.load();
-  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
-  SetAllocations(state, before);
+  MeasureSteps(state);
   state.counters["fixed_steps_per_frame"] =
       static_cast<double>(counter.steps) / static_cast<double>(state.iterations());
-  int walking = 0;
-  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
-  state.counters["agents_walking"] = walking;
+  CountWalking(state, agents);
   SetPerAgent(state);
   engine::Application::Reset();
 }
@@ -151,12 +160,8 @@ void CrowdStepShared(benchmark::State& state) {
                                         : engine::ObstacleAvoidanceType::None;
   const std::vector<engine::NavMeshAgent*> agents =
       WalkingCrowd(static_cast<int>(state.range(0)), avoidance);
-  const long before = allocations.load();
-  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
-  SetAllocations(state, before);
-  int walking = 0;
-  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
-  state.counters["agents_walking"] = walking;
+  MeasureSteps(state);
+  CountWalking(state, agents);
   engine::Application::Reset();
 }
 
@@ -170,9 +175,7 @@ void CrowdStepAtRest(benchmark::State& state) {
     agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
   }
   for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
-  const long before = allocations.load();
-  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
-  SetAllocations(state, before);
+  MeasureSteps(state);
   int resting = 0;
   for (const auto* a : agents) resting += a->isResting() ? 1 : 0;
   state.counters["agents_resting"] = resting;
