@@ -1,7 +1,8 @@
 // Navigation costs on a 100 x 100 m park with 40 fences: baking the navmesh, patching it when a
 // fence appears or goes, one fixed step of 2,000 walking agents through NavMeshAgent (on one and
-// on four worker threads) next to DetourCrowd's own crowd driven by a bare loop, and one fixed
-// step of 2,000 agents at rest.
+// on four worker threads) next to DetourCrowd's own crowd driven by a bare loop, one fixed step
+// of 2,000 agents at rest, and smaller walking crowds with and without avoidance on one thread
+// and shared over four, to show from how many walkers sharing a step pays.
 // Heap allocations are counted over the measured steps: a warm park makes none.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -55,10 +56,10 @@ std::vector<engine::GameObject*> BuildPark() {
 }
 
 // Starts 25 to 45 m from the centre, ends across it: no agent arrives while measured.
-std::vector<Trip> Trips() {
+std::vector<Trip> Trips(int count = kAgents) {
   engine::Random::InitState(7);
   std::vector<Trip> trips;
-  for (int i = 0; i < kAgents; ++i) {
+  for (int i = 0; i < count; ++i) {
     glm::vec2 d = engine::Random::insideUnitCircle();
     if (glm::length(d) < 1e-3f) d = glm::vec2(1.0f, 0.0f);
     d = glm::normalize(d) * engine::Random::Range(25.0f, 45.0f);
@@ -97,37 +98,70 @@ void SetAllocations(benchmark::State& state, long since) {
       static_cast<double>(allocations.load() - since) / static_cast<double>(state.iterations());
 }
 
+// One fixed step of the park per iteration, the heap allocations made meanwhile counted.
+void MeasureSteps(benchmark::State& state) {
+  const long before = allocations.load();
+  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
+  SetAllocations(state, before);
+}
+
+void CountWalking(benchmark::State& state, const std::vector<engine::NavMeshAgent*>& agents) {
+  int walking = 0;
+  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
+  state.counters["agents_walking"] = walking;
+}
+
 void SetPerAgent(benchmark::State& state) {
   state.counters["ns_per_agent"] = benchmark::Counter(
       static_cast<double>(kAgents) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// `count` agents placed, sent on their trips and stepped until every one has its path.
+std::vector<engine::NavMeshAgent*> WalkingCrowd(int count, engine::ObstacleAvoidanceType avoidance) {
+  std::vector<engine::NavMeshAgent*> agents;
+  const std::vector<Trip> trips = Trips(count);
+  for (const Trip& t : trips) {
+    auto& o = engine::GameObject::Create("Visitor");
+    o.transform().SetPosition(t.from);
+    auto& agent = o.AddComponent<engine::NavMeshAgent>();
+    agent.obstacleAvoidanceType = avoidance;
+    agents.push_back(&agent);
+  }
+  engine::Application::Step(engine::Time::fixedDeltaTime);
+  for (int i = 0; i < count; ++i) agents[i]->SetDestination(trips[i].to);
+  for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
+  return agents;
+}
+
 void CrowdStepThroughAgents(benchmark::State& state) {
   BuildPark();
   engine::NavMesh::SetWorkerThreads(static_cast<int>(state.range(0)));
-  std::vector<engine::NavMeshAgent*> agents;
-  for (const Trip& t : Trips()) {
-    auto& o = engine::GameObject::Create("Visitor");
-    o.transform().SetPosition(t.from);
-    agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
-  }
-  engine::Application::Step(engine::Time::fixedDeltaTime);
-  const std::vector<Trip> trips = Trips();
-  for (int i = 0; i < kAgents; ++i) agents[i]->SetDestination(trips[i].to);
-  for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
+  const std::vector<engine::NavMeshAgent*> agents =
+      WalkingCrowd(kAgents, engine::ObstacleAvoidanceType::Medium);
   auto& counter = engine::GameObject::Create("Counter").AddComponent<StepCounter>();
   engine::Application::Step(engine::Time::fixedDeltaTime);
   counter.steps = 0;
-  const long before = allocations.load();
-  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
-  SetAllocations(state, before);
+  MeasureSteps(state);
   state.counters["fixed_steps_per_frame"] =
       static_cast<double>(counter.steps) / static_cast<double>(state.iterations());
-  int walking = 0;
-  for (const auto* a : agents) walking += a->hasPath() ? 1 : 0;
-  state.counters["agents_walking"] = walking;
+  CountWalking(state, agents);
   SetPerAgent(state);
+  engine::Application::Reset();
+}
+
+// A walking crowd of range(0) agents, avoiding each other or not (range(1)), on range(2) threads
+// that share every step however small the crowd.
+void CrowdStepShared(benchmark::State& state) {
+  BuildPark();
+  engine::NavMesh::SetWorkerThreads(static_cast<int>(state.range(2)));
+  engine::NavMesh::SetAgentsForWorkerThreads(1);
+  const auto avoidance = state.range(1) ? engine::ObstacleAvoidanceType::Medium
+                                        : engine::ObstacleAvoidanceType::None;
+  const std::vector<engine::NavMeshAgent*> agents =
+      WalkingCrowd(static_cast<int>(state.range(0)), avoidance);
+  MeasureSteps(state);
+  CountWalking(state, agents);
   engine::Application::Reset();
 }
 
@@ -141,9 +175,7 @@ void CrowdStepAtRest(benchmark::State& state) {
     agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
   }
   for (int i = 0; i < kWarmUpSteps; ++i) engine::Application::Step(engine::Time::fixedDeltaTime);
-  const long before = allocations.load();
-  for (auto _ : state) engine::Application::Step(engine::Time::fixedDeltaTime);
-  SetAllocations(state, before);
+  MeasureSteps(state);
   int resting = 0;
   for (const auto* a : agents) resting += a->isResting() ? 1 : 0;
   state.counters["agents_resting"] = resting;
@@ -219,6 +251,16 @@ BENCHMARK(CrowdStepThroughAgents)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kMeasuredSteps);
+// One thread and four run one after the other for each crowd, to be compared.
+BENCHMARK(CrowdStepShared)
+    ->ArgNames({"agents", "avoidance", "workers"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (const int agents : {250, 500, 1000, 1500})
+        for (const int avoidance : {0, 1})
+          for (const int workers : {1, 4}) b->Args({agents, avoidance, workers});
+    })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepBareDetour)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepAtRest)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
 
@@ -260,6 +302,18 @@ int main(int argc, char** argv) {
                 "worker (target under 4 ms), %.2f ms on four (target under 1.5 ms); DetourCrowd "
                 "alone %.2f ms\n",
                 kAgents, agents * 1e3, agents4 * 1e3, bare * 1e3);
+  for (const int crowd : {250, 500, 1000, 1500}) {
+    double ms[2][2];  // by avoidance, then one or four threads
+    for (int avoiding = 0; avoiding < 2; ++avoiding)
+      for (int four = 0; four < 2; ++four)
+        ms[avoiding][four] = reporter.Find("CrowdStepShared/agents:" + std::to_string(crowd) +
+                                           "/avoidance:" + std::to_string(avoiding) + "/workers:" +
+                                           (four ? "4" : "1") + "/") * 1e3;
+    if (ms[0][0] > 0.0 && ms[1][0] > 0.0)
+      std::printf("fixed step, %d walking agents, one thread / shared over four: no avoidance "
+                  "%.3f / %.3f ms, default avoidance %.3f / %.3f ms\n",
+                  crowd, ms[0][0], ms[0][1], ms[1][0], ms[1][1]);
+  }
   if (resting >= 0.0)
     std::printf("fixed step, %d agents at rest among %d fences: %.3f ms (%.0f ns per agent)\n",
                 kAgents, kFences, resting * 1e3, resting * 1e9 / kAgents);

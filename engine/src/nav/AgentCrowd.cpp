@@ -103,7 +103,6 @@ void AgentCrowd::SetWorkers(int workers) {
 
 void AgentCrowd::SetAgentsForWorkers(int agents) {
   agentsForWorkers_ = agents > 0 ? agents : kDefaultAgentsForWorkers;
-  if (workers_) workers_->SetMinItems(agentsForWorkers_);
 }
 
 int AgentCrowd::workers() const {
@@ -547,16 +546,16 @@ float AgentCrowd::PathLeft(const NavMeshAgent& agent) const {
 void AgentCrowd::Step(float dt) {
   PlacePending();
   if (!crowd_) return;
+  // Shared out when the last step had enough to share; the pool is started the first time.
+  const bool shared = workers() > 1 && crowd_->load() >= agentsForWorkers_;
+  if (shared && !workers_) workers_ = std::make_unique<NavWorkers>(workers());
+  // Woken while the agents are prepared, the workers are ready for the crowd's first loop.
+  if (shared) workers_->Rouse();
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
   WakeApproached();
-  // The pool is started on the first step that has a crowd worth sharing out.
-  if (!workers_ && workers() > 1 &&
-      agents_.size() >= static_cast<std::size_t>(agentsForWorkers_)) {
-    workers_ = std::make_unique<NavWorkers>(workers());
-    workers_->SetMinItems(agentsForWorkers_);
-  }
-  crowd_->update(dt, workers_ ? *workers_ : serial_);
+  crowd_->update(dt, shared ? *workers_ : serial_);
+  if (shared) workers_->Rest();
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);
 }

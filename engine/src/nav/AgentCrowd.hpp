@@ -37,12 +37,14 @@ public:
   /// default. Results are the same for any number.
   void SetWorkers(int workers);
   int workers() const;
-  /// The fewest walking agents whose step is shared among the workers; 0 for the default.
+  /// The fewest walking agents, each avoiding one counting twice, whose step is shared among
+  /// the workers; 0 for the default.
   void SetAgentsForWorkers(int agents);
-  // Measured with 500 and 2,000 wanderers: without avoidance a step's loops do too little per
-  // agent to pay for spreading 1,400 agents' memory over four cores; with it, 1,900 agents on
-  // four threads take two thirds of the time.
-  static constexpr int kDefaultAgentsForWorkers = 1500;
+  // Measured with 500 to 2,000 wanderers on four threads: without avoidance sharing pays from
+  // about 1,400 walking agents (1,000 take as long as on one thread), with it from about 700
+  // (500 take as long), its sampling giving each worker more to do for every agent whose
+  // memory it takes over.
+  static constexpr int kDefaultAgentsForWorkers = 1200;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
   /// agent again and planning their paths anew.

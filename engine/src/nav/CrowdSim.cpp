@@ -132,6 +132,8 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  given_.resize(static_cast<std::size_t>(maxAgents));
+  for (int i = 0; i < maxAgents; ++i) given_[static_cast<std::size_t>(i)] = At(i).params;
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -192,7 +194,22 @@ void CrowdSim::removeAgent(int idx) {
 }
 
 void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
-  if (idx >= 0 && idx < maxAgents_) At(idx).params = *params;
+  if (idx < 0 || idx >= maxAgents_) return;
+  // Compared with the copy the calling thread keeps and written only when they change: the
+  // agent's cache lines then stay with the worker that steps it instead of being read and
+  // written by the calling thread every step.
+  dtCrowdAgentParams& p = given_[static_cast<std::size_t>(idx)];
+  const bool same =
+      p.radius == params->radius && p.height == params->height &&
+      p.maxAcceleration == params->maxAcceleration && p.maxSpeed == params->maxSpeed &&
+      p.collisionQueryRange == params->collisionQueryRange &&
+      p.pathOptimizationRange == params->pathOptimizationRange &&
+      p.separationWeight == params->separationWeight && p.updateFlags == params->updateFlags &&
+      p.obstacleAvoidanceType == params->obstacleAvoidanceType &&
+      p.queryFilterType == params->queryFilterType && p.userData == params->userData;
+  if (same) return;
+  p = *params;
+  At(idx).params = *params;
 }
 
 bool CrowdSim::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
@@ -231,10 +248,9 @@ void CrowdSim::ForWalking(Phase phase) {
 }
 
 void CrowdSim::CheckPaths(float dt) {
-  dtNavMeshQuery* query = scratch_[0].query;
-  for (const int idx : active_) {
-    dtCrowdAgent& ag = At(idx);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+  // Each corridor is checked on its own; the paths it asks for are planned in index order.
+  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
+    dtNavMeshQuery* query = s.query;
     ag.targetReplanTime += dt;
     bool replan = false;
     // The polygon under the agent went (an obstacle carved it away): find the nearest.
@@ -252,14 +268,14 @@ void CrowdSim::CheckPaths(float dt) {
         ag.partial = false;
         ag.boundary.reset();
         ag.state = DT_CROWDAGENT_STATE_INVALID;
-        continue;
+        return;
       }
       ag.corridor.fixPathStart(agentRef, agentPos);
       ag.boundary.reset();
       dtVcopy(ag.npos, agentPos);
       replan = true;
     }
-    if (!Planning(ag)) continue;
+    if (!Planning(ag)) return;
     if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
         !query->isValidPolyRef(ag.targetRef, &filter_)) {
       float nearest[3];
@@ -283,7 +299,9 @@ void CrowdSim::CheckPaths(float dt) {
       ag.targetReplan = true;
       ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
     }
-  }
+  });
+  // Those it left off the navmesh no longer walk.
+  std::erase_if(walking_, [&](int idx) { return At(idx).state != DT_CROWDAGENT_STATE_WALKING; });
 }
 
 void CrowdSim::PlanPaths() {
@@ -780,20 +798,24 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   active_.clear();
   for (int i = 0; i < maxAgents_; ++i)
     if (At(i).active) active_.push_back(i);
-  CheckPaths(dt);
-  PlanPaths();
-  OptimizeTopology(dt);
   walking_.clear();
   for (const int idx : active_)
     if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
       walking_.push_back(idx);
+  CheckPaths(dt);
+  PlanPaths();
+  OptimizeTopology(dt);
   BuildGrid();
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which
   // steering wrote: each phase ends before the next begins.
+  for (Scratch& s : scratch_) s.avoiding = 0;
   ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
     Steer(ag, s);
     Separate(ag);
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ++s.avoiding;
   });
+  load_ = static_cast<int>(walking_.size());
+  for (const Scratch& s : scratch_) load_ += s.avoiding;
   ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
     Avoid(ag, idx, s);
     Integrate(ag, dt);

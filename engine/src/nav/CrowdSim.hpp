@@ -39,12 +39,15 @@ public:
   void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
   /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
   void update(float dt, NavWorkers& workers);
+  /// What the last step had to share out: its walking agents, each avoiding one counting twice.
+  int load() const { return load_; }
 
 private:
   // What one worker thread needs of its own.
   struct Scratch {
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<VelocitySampler> sampler;
+    int avoiding = 0;  // walking agents it steered this step that avoid others
   };
 
   dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
@@ -78,6 +81,7 @@ private:
   void ForWalking(Phase phase);
 
   std::unique_ptr<dtCrowdAgent[]> agents_;
+  std::vector<dtCrowdAgentParams> given_;  // by agent index, the settings last handed in
   int maxAgents_ = 0;
   float halfExtents_[3] = {0.0f, 0.0f, 0.0f};
   dtQueryFilter filter_;
@@ -120,7 +124,8 @@ private:
   float gridMin_[2] = {0.0f, 0.0f};
   int gridW_ = 0;
   int gridH_ = 0;
-  unsigned step_ = 0;  // steps taken, for the work agents share out by turns
+  unsigned step_ = 0;
+  int load_ = 0;  // steps taken, for the work agents share out by turns
 };
 
 }  // namespace engine

@@ -5,21 +5,24 @@
 namespace engine {
 namespace {
 
-// Chunks of fewer items share cache lines of what they write with their neighbours.
-constexpr int kMinChunk = 16;
-// Chunks per worker: enough to even out agents that cost more than others.
-constexpr int kChunksPerWorker = 8;
-// Polls before a worker sleeps, or the waiting caller starts yielding, about fifty microseconds.
+// Pieces of fewer items share cache lines of what they write with their neighbours.
+constexpr int kMinPiece = 16;
+// A worker takes this part of what is left of a share at a time: few takes for its owner, and
+// pieces small enough at the end for a worker that is done early to even the shares out.
+constexpr int kPieceDivisor = 4;
+// Polls before a worker sleeps, or the waiting caller does, about fifty microseconds.
 constexpr int kSpins = 2000;
 
-// The loop word: 24 bits of loop number, 20 of item count, 20 of the next item.
+// A share's word: 24 bits of loop number (never 0), 20 of the share's end, 20 of its next item.
 constexpr int kItemBits = 20;
 constexpr std::uint64_t kItemMask = (std::uint64_t{1} << kItemBits) - 1;
-constexpr std::uint64_t kLoopMask = (std::uint64_t{1} << 24) - 1;
+constexpr std::uint32_t kLoopMask = (std::uint32_t{1} << 24) - 1;
 
-std::uint64_t LoopOf(std::uint64_t state) { return state >> (2 * kItemBits); }
-int CountOf(std::uint64_t state) { return static_cast<int>((state >> kItemBits) & kItemMask); }
-int NextOf(std::uint64_t state) { return static_cast<int>(state & kItemMask); }
+std::uint32_t LoopOf(std::uint64_t word) {
+  return static_cast<std::uint32_t>(word >> (2 * kItemBits));
+}
+int EndOf(std::uint64_t word) { return static_cast<int>((word >> kItemBits) & kItemMask); }
+int NextOf(std::uint64_t word) { return static_cast<int>(word & kItemMask); }
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,11 +41,9 @@ NavWorkers::NavWorkers(int workers) {
 }
 
 NavWorkers::~NavWorkers() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_.store(true);
-  }
-  wake_.notify_all();
+  stopping_.store(true);
+  signal_.fetch_add(1);
+  signal_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -54,78 +55,108 @@ int NavWorkers::DefaultWorkers() {
   return workers;
 }
 
-int NavWorkers::ChunkFor(int count) const {
-  return std::max(kMinChunk, count / (workers() * kChunksPerWorker));
+void NavWorkers::Signal() {
+  // Sequentially consistent against a worker going to sleep: either it sees what changed, or
+  // the caller sees it asleep and wakes it.
+  if (sleepers_.load() == 0) return;
+  signal_.fetch_add(1);
+  signal_.notify_all();
 }
 
-void NavWorkers::TakeChunks(int worker, std::uint64_t loop) {
-  std::uint64_t state = state_.load(std::memory_order_acquire);
-  for (;;) {
-    if (LoopOf(state) != loop) return;
-    const int begin = NextOf(state);
-    const int count = CountOf(state);
-    if (begin >= count) return;
-    const int end = std::min(count, begin + ChunkFor(count));
-    const std::uint64_t taken = (state & ~kItemMask) | static_cast<std::uint64_t>(end);
-    if (!state_.compare_exchange_weak(state, taken, std::memory_order_acq_rel,
-                                      std::memory_order_acquire))
-      continue;
-    job_(context_, begin, end, worker);
-    unfinished_.fetch_sub(1, std::memory_order_release);
-    state = taken;
-  }
+void NavWorkers::Rouse() {
+  if (threads_.empty()) return;
+  awake_.store(true);
+  Signal();
 }
+
+void NavWorkers::Rest() { awake_.store(false, std::memory_order_relaxed); }
 
 void NavWorkers::Run(int count, Job job, void* context) {
   if (count <= 0) return;
-  if (threads_.empty() || count < std::max(minItems_, 2 * kMinChunk) ||
-      count > static_cast<int>(kItemMask)) {
+  if (threads_.empty() || count < 2 * kMinPiece || count > static_cast<int>(kItemMask)) {
     job(context, 0, count, 0);
     return;
   }
   job_ = job;
   context_ = context;
-  const int chunk = ChunkFor(count);
-  unfinished_.store((count + chunk - 1) / chunk, std::memory_order_relaxed);
-  const std::uint64_t loop = (LoopOf(state_.load(std::memory_order_relaxed)) + 1) & kLoopMask;
-  // Sequentially consistent against a worker going to sleep: either it sees this loop, or the
-  // caller sees it asleep and wakes it.
-  state_.store((loop << (2 * kItemBits)) | (static_cast<std::uint64_t>(count) << kItemBits));
-  if (sleepers_.load() > 0) {
-    std::lock_guard lock(mutex_);
-    wake_.notify_all();
+  unfinished_.store(count, std::memory_order_relaxed);
+  const std::uint32_t loop = loop_.load(std::memory_order_relaxed) % kLoopMask + 1;
+  const int n = workers();
+  for (int w = 0; w < n; ++w) {
+    const auto begin = static_cast<std::uint64_t>(count * w / n);
+    const auto end = static_cast<std::uint64_t>(count * (w + 1) / n);
+    shares_[w].word.store((std::uint64_t{loop} << (2 * kItemBits)) | (end << kItemBits) | begin,
+                          std::memory_order_release);
   }
-  TakeChunks(0, loop);
-  for (int spin = 0; unfinished_.load(std::memory_order_acquire) != 0; ++spin) {
-    if (spin < kSpins)
-      Relax();
-    else
-      std::this_thread::yield();
+  loop_.store(loop);
+  Signal();
+  TakeShares(0, loop);
+  WaitForDone();
+}
+
+void NavWorkers::TakeShares(int worker, std::uint32_t loop) {
+  // What the worker ran is counted off once, at the end: the count is the one line every
+  // worker writes.
+  const int n = workers();
+  int done = 0;
+  for (int k = 0; k < n; ++k) done += TakeFrom(shares_[(worker + k) % n], loop, worker);
+  if (done > 0) Finished(done);
+}
+
+int NavWorkers::TakeFrom(Share& share, std::uint32_t loop, int worker) {
+  std::uint64_t word = share.word.load(std::memory_order_acquire);
+  int done = 0;
+  for (;;) {
+    if (LoopOf(word) != loop) return done;
+    const int begin = NextOf(word);
+    const int end = EndOf(word);
+    if (begin >= end) return done;
+    const int stop = std::min(end, begin + std::max(kMinPiece, (end - begin) / kPieceDivisor));
+    const std::uint64_t taken = (word & ~kItemMask) | static_cast<std::uint64_t>(stop);
+    if (!share.word.compare_exchange_weak(word, taken, std::memory_order_acq_rel,
+                                          std::memory_order_acquire))
+      continue;
+    job_(context_, begin, stop, worker);
+    done += stop - begin;
+    word = taken;
   }
 }
 
-void NavWorkers::WaitForJob(std::uint64_t& seen) {
+void NavWorkers::Finished(int items) {
+  // The last items done wake the caller if it went to sleep waiting for them.
+  if (unfinished_.fetch_sub(items) == items && callerAsleep_.load()) unfinished_.notify_one();
+}
+
+void NavWorkers::WaitForDone() {
   for (int spin = 0; spin < kSpins; ++spin) {
-    if (stopping_.load(std::memory_order_relaxed)) return;
-    if (LoopOf(state_.load(std::memory_order_relaxed)) != seen) break;
+    if (unfinished_.load(std::memory_order_acquire) == 0) return;
     Relax();
   }
-  if (LoopOf(state_.load()) == seen && !stopping_.load()) {
-    std::unique_lock lock(mutex_);
+  callerAsleep_.store(true);
+  for (int left = unfinished_.load(); left != 0; left = unfinished_.load()) unfinished_.wait(left);
+  callerAsleep_.store(false, std::memory_order_relaxed);
+}
+
+std::uint32_t NavWorkers::WaitForLoop(std::uint32_t seen) {
+  for (int spin = 0;; ++spin) {
+    if (stopping_.load(std::memory_order_relaxed)) return 0;
+    const std::uint32_t loop = loop_.load(std::memory_order_acquire);
+    if (loop != seen) return loop;
+    if (spin < kSpins || awake_.load(std::memory_order_relaxed)) {
+      Relax();
+      continue;
+    }
     sleepers_.fetch_add(1);
-    wake_.wait(lock, [&] { return stopping_.load() || LoopOf(state_.load()) != seen; });
+    const std::uint32_t signal = signal_.load();
+    if (loop_.load() == seen && !awake_.load() && !stopping_.load()) signal_.wait(signal);
     sleepers_.fetch_sub(1);
+    spin = 0;
   }
-  seen = LoopOf(state_.load(std::memory_order_acquire));
 }
 
 void NavWorkers::Work(int worker) {
-  std::uint64_t seen = 0;
-  for (;;) {
-    WaitForJob(seen);
-    if (stopping_.load()) return;
-    TakeChunks(worker, seen);
-  }
+  std::uint32_t seen = 0;
+  while ((seen = WaitForLoop(seen)) != 0) TakeShares(worker, seen);
 }
 
 }  // namespace engine

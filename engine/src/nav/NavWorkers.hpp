@@ -1,17 +1,18 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace engine {
 
-/// A small pool of worker threads, started once, that splits a loop over agents into chunks.
-/// The calling thread takes chunks too (it is worker 0), so a pool of one worker runs the loop
-/// on the caller alone. Which worker runs which chunk varies; callers make each item's result
-/// depend on nothing but its inputs, so results never depend on the number of workers.
+/// A small pool of worker threads, started once, that splits a loop over agents among them.
+/// Each worker has the same share of every loop, [w * count / workers, (w + 1) * count / workers),
+/// so from one loop and one step to the next an agent's memory stays in the cache of the core
+/// that last worked on it; a worker that is done early takes what another has not yet begun.
+/// The calling thread is worker 0, so a pool of one worker runs the loop on the caller alone.
+/// Callers make each item's result depend on nothing but its inputs, so results never depend on
+/// the number of workers or on who ran what.
 class NavWorkers {
 public:
   static constexpr int kMaxWorkers = 4;
@@ -26,11 +27,13 @@ public:
   /// One worker per core beyond the first, up to kMaxWorkers; one on a single-core machine.
   static int DefaultWorkers();
 
-  /// Loops of fewer items than this run on the caller alone: handing chunks out costs a few
-  /// microseconds and moves the items' memory between cores, more than a short loop takes.
-  void SetMinItems(int items) { minItems_ = items; }
+  /// Wakes the workers ahead of a run of loops and keeps them watching for the next one until
+  /// Rest(): a sleeping thread takes longer to wake than a step's first loop would wait for it.
+  void Rouse();
+  void Rest();
 
-  /// Calls `body(begin, end, worker)` over [0, count) in chunks, and returns when all are done.
+  /// Calls `body(begin, end, worker)` over [0, count) in pieces, and returns when all are done.
+  /// Loops too short to split into pieces of a few cache lines run on the caller alone.
   template <typename Body>
   void For(int count, Body& body) {
     Run(count, [](void* b, int begin, int end, int worker) {
@@ -40,27 +43,36 @@ public:
 
 private:
   using Job = void (*)(void*, int, int, int);
+  // One worker's share of the current loop, alone on its cache line. Its word holds the loop's
+  // number, the share's end and the next item not yet taken, so that a worker that wakes late
+  // finds its loop gone and takes nothing of the next.
+  struct alignas(64) Share {
+    std::atomic<std::uint64_t> word{0};
+  };
+
   void Run(int count, Job job, void* context);
   void Work(int worker);
-  int ChunkFor(int count) const;
-  void TakeChunks(int worker, std::uint64_t loop);
-  void WaitForJob(std::uint64_t& seen);
+  // Runs what is left of the loop, the worker's own share first.
+  void TakeShares(int worker, std::uint32_t loop);
+  // Runs pieces of the share while it has any; returns the items it ran.
+  int TakeFrom(Share& share, std::uint32_t loop, int worker);
+  void Finished(int items);
+  void WaitForDone();
+  // The number of the next loop once it is posted, 0 when the pool is stopping.
+  std::uint32_t WaitForLoop(std::uint32_t seen);
+  void Signal();
 
   std::vector<std::thread> threads_;
-  int minItems_ = 0;
-  // A loop is one word: its number, how many items it has and the next item not yet taken. A
-  // worker takes a chunk by moving the next item on, and only while the word still names the
-  // loop it woke for, so a worker that wakes late finds its loop gone and takes nothing. The
-  // caller waits for the chunks to be done, not for every worker to wake: a step's loops follow
-  // each other within microseconds, and a sleeping thread takes longer than that to wake.
-  std::atomic<std::uint64_t> state_{0};
-  std::atomic<int> unfinished_{0};  // chunks of the current loop not yet done
+  Share shares_[kMaxWorkers];
+  alignas(64) std::atomic<std::uint32_t> loop_{0};  // the number of the last loop posted
+  std::atomic<std::uint32_t> signal_{0};            // moved on to wake sleeping workers
   std::atomic<int> sleepers_{0};
+  std::atomic<bool> awake_{false};
   std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  // Read by a worker only after it has taken a chunk of the loop they belong to; the caller
-  // writes the next loop's only once every chunk of this one is done.
+  alignas(64) std::atomic<int> unfinished_{0};  // items of the current loop not yet done
+  std::atomic<bool> callerAsleep_{false};
+  // Read by a worker only after it has taken items of the loop they belong to; the caller
+  // writes the next loop's only once every item of this one is done.
   Job job_ = nullptr;
   void* context_ = nullptr;
 };

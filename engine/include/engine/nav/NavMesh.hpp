@@ -40,9 +40,9 @@ public:
   /// setting holds until Application::Reset.
   static void SetWorkerThreads(int threads);
   static int workerThreads();
-  /// The fewest walking agents whose step is shared among those threads, or 0 (the default) for
-  /// 1,500: below it the agents step on the calling thread, where they take less time than
-  /// handed out. Holds until Application::Reset.
+  /// The fewest walking agents, each avoiding one counting twice, whose step is shared among
+  /// those threads, or 0 (the default) for 1,200: below it the agents step on the calling
+  /// thread, where they take less time than handed out. Holds until Application::Reset.
   static void SetAgentsForWorkerThreads(int agents);
   /// The Detour mesh, for direct Detour queries and crowds of one's own (tools, benchmarks); not
   /// to be changed. Owned by the navigation module; valid until the next bake or
