@@ -36,6 +36,10 @@ constexpr float kMinCornerDistance = 0.01f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
 
+// The cell a grid coordinate falls in, or -1 for any coordinate below the grid: the searches
+// clamp to the grid, so that is all they need, and truncating costs far less than a floor.
+int CellBelow(float v) { return v < 0.0f ? -1 : static_cast<int>(v); }
+
 float DistanceToGoal(const dtCrowdAgent& ag, float range) {
   if (!ag.ncorners) return range;
   if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
@@ -132,6 +136,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
+  radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -490,6 +495,7 @@ void CrowdSim::BuildGrid() {
     cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
                      ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
     slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
+    radiusAt_[static_cast<std::size_t>(sorted_[k])] = ag.params.radius;
   }
 }
 
@@ -498,48 +504,59 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   if (gridW_ == 0) return;
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
-  // Grid coordinates, in cells.
-  const float fx = (ag.npos[0] - gridMin_[0]) / gridCell_;
-  const float fz = (ag.npos[2] - gridMin_[1]) / gridCell_;
-  const int cz = static_cast<int>(std::floor(fz));
+  // The agent and its list in locals: writing the list into the agent as it grows would have
+  // its position read again after every write.
+  const float px = ag.npos[0];
+  const float py = ag.npos[1];
+  const float pz = ag.npos[2];
+  const float halfHeight = ag.params.height * 0.5f;
+  constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
+  int ids[kMax];
+  float dists[kMax];
+  int count = 0;
+  // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
+  // not negative.
+  const float fx = (px - gridMin_[0]) / gridCell_;
+  const float fz = (pz - gridMin_[1]) / gridCell_;
+  const int cz = CellBelow(fz);
   const float span = range / gridCell_;
-  const int z0 = std::max(0, static_cast<int>(std::floor(fz - span)));
-  const int z1 = std::min(gridH_ - 1, static_cast<int>(std::floor(fz + span)));
+  const int z0 = std::max(0, CellBelow(fz - span));
+  const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = dtSqr(range);
   auto consider = [&](const Cellmate& nei) {
-    const float dx = ag.npos[0] - nei.x;
-    const float dz = ag.npos[2] - nei.z;
+    const float dx = px - nei.x;
+    const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
     if (distSqr > worst) return;
     const int other = nei.idx;
     if (other == self) return;
-    if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) return;
+    if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
-    int at = ag.nneis;
-    while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
-                      (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
+    int at = count;
+    while (at > 0 && (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && ids[at - 1] > other)))
       --at;
-    if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) return;
-    const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
-    for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
-    ag.neis[at].idx = other;
-    ag.neis[at].dist = distSqr;
-    ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
-    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
-      worst = ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
+    if (at >= kMax) return;
+    for (int m = std::min(count, kMax - 1); m > at; --m) {
+      ids[m] = ids[m - 1];
+      dists[m] = dists[m - 1];
+    }
+    ids[at] = other;
+    dists[at] = distSqr;
+    count = std::min(count + 1, kMax);
+    if (count == kMax) worst = dists[kMax - 1];
   };
   // Rows of cells outwards from the agent's own, each scanned as one run of the sorted agents
   // across the width the range still allows there: once the nearest few are found the rows
   // narrow, and rows farther than all of them are left out, however dense the crowd.
   auto row = [&](int z, float gap) {
     const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_;
-    const int xa = std::max(0, static_cast<int>(std::floor(fx - half)));
-    const int xb = std::min(gridW_ - 1, static_cast<int>(std::floor(fx + half)));
+    const int xa = std::max(0, CellBelow(fx - half));
+    const int xb = std::min(gridW_ - 1, CellBelow(fx + half));
     if (xa > xb) return;
-    const int end = cellStart_[static_cast<std::size_t>(z * gridW_ + xb) + 1];
-    for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + xa)]; k < end; ++k)
-      consider(cellmates_[static_cast<std::size_t>(k)]);
+    const int* starts = &cellStart_[static_cast<std::size_t>(z * gridW_)];
+    const int end = starts[xb + 1];
+    for (int k = starts[xa]; k < end; ++k) consider(cellmates_[static_cast<std::size_t>(k)]);
   };
   if (cz >= z0 && cz <= z1) row(cz, 0.0f);
   for (int r = 1;; ++r) {
@@ -553,6 +570,8 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (down) row(cz - r, below);
     if (up) row(cz + r, above);
   }
+  for (int j = 0; j < count; ++j) ag.neis[j] = {ids[j], dists[j]};
+  ag.nneis = count;
 }
 
 int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) const {
@@ -729,20 +748,23 @@ void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
 }
 
 void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
-  const std::vector<float>& from = resolved_[pass % 2];
-  std::vector<float>& to = resolved_[(pass + 1) % 2];
+  const float* from = resolved_[pass % 2].data();
+  float* to = resolved_[(pass + 1) % 2].data();
   const auto at = static_cast<std::size_t>(idx) * 2;
+  const float x = from[at];
+  const float z = from[at + 1];
+  const float radius = ag.params.radius;
   float disp[3] = {0, 0, 0};
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
-    const dtCrowdAgent& nei = At(other);
     const auto nat = static_cast<std::size_t>(other) * 2;
-    float diff[3] = {from[at] - from[nat], 0, from[at + 1] - from[nat + 1]};
-    float dist = dtVlenSqr(diff);
-    if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+    float diff[3] = {x - from[nat], 0, z - from[nat + 1]};
+    const float reach = radius + radiusAt_[static_cast<std::size_t>(other)];
+    float dist = diff[0] * diff[0] + diff[2] * diff[2];
+    if (dist > dtSqr(reach)) continue;
     dist = std::sqrt(dist);
-    float pen = (ag.params.radius + nei.params.radius) - dist;
+    float pen = reach - dist;
     if (dist < 0.0001f) {
       // On top of each other: push apart sideways to the way each is heading.
       if (idx > other)
@@ -757,8 +779,8 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
     w += 1.0f;
   }
   if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
-  to[at] = from[at] + disp[0];
-  to[at + 1] = from[at + 1] + disp[2];
+  to[at] = x + disp[0];
+  to[at + 1] = z + disp[2];
 }
 
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
@@ -788,6 +810,9 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
     if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
       walking_.push_back(idx);
   BuildGrid();
+  // The walking agents taken in the grid's order from here on, each step of an agent finds the
+  // cells and neighbours the one before it used still in cache. No phase depends on the order.
+  walking_.swap(sorted_);
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which
   // steering wrote: each phase ends before the next begins.
   ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {

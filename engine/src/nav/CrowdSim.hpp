@@ -86,7 +86,8 @@ private:
   std::vector<Scratch> scratch_;  // one per worker
   NavWorkers* workers_ = nullptr;
   std::vector<dtPolyRef> pathResult_;
-  // Indices of the active agents and of those walking, in index order, rebuilt each step.
+  // Indices of the active agents and of those walking, rebuilt each step: in index order, the
+  // walking ones in the grid's order once it is built.
   std::vector<int> active_;
   std::vector<int> walking_;
   // The neighbour grid: walking agents sorted by cell, cellStart_ indexing into sorted_ and
@@ -100,6 +101,7 @@ private:
   std::vector<int> sorted_;
   std::vector<Cellmate> cellmates_;
   std::vector<int> slotOf_;  // by agent index, its place in cellmates_
+  std::vector<float> radiusAt_;  // by agent index, the radius of each walking one this step
   // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
   // the other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];

@@ -20,6 +20,7 @@ void RestingAgents::Reset(std::size_t agents) {
   for (std::vector<Entry>& b : buckets_) b.clear();
   count_ = 0;
   widest_ = 0.0f;
+  farthestRange_ = 0.0f;
 }
 
 glm::ivec2 RestingAgents::CellOf(glm::vec2 at) {
@@ -43,6 +44,7 @@ void RestingAgents::Add(NavMeshAgent& agent, glm::vec2 at, float radius, float r
   BucketOf(cell).push_back({&agent, at, radius, range, cell});
   ++count_;
   widest_ = std::max(widest_, radius);
+  farthestRange_ = std::max(farthestRange_, range);
 }
 
 void RestingAgents::Remove(const NavMeshAgent& agent, glm::vec2 at) {
@@ -71,7 +73,9 @@ void RestingAgents::ForCells(glm::vec2 min, glm::vec2 max, Visit visit) const {
 void RestingAgents::Near(glm::vec2 at, float radius, float reach,
                          std::vector<NavMeshAgent*>& out) const {
   if (count_ == 0) return;
-  const float farthest = radius + widest_ + reach;
+  // No resting agent is woken from farther than its own range, so the search need not look past
+  // the largest of them (walkers look a half second ahead; agents that do not avoid, only a step).
+  const float farthest = std::min(radius + widest_ + reach, farthestRange_);
   ForCells(at - glm::vec2(farthest), at + glm::vec2(farthest), [&](const Entry& e) {
     const float within = std::min(radius + e.radius + reach, e.range);
     const glm::vec2 d = e.at - at;

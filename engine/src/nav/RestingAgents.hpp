@@ -44,6 +44,7 @@ private:
   std::vector<std::vector<Entry>> buckets_;
   std::size_t count_ = 0;
   float widest_ = 0.0f;  // the largest radius among those added since the last Reset
+  float farthestRange_ = 0.0f;  // and the largest neighbour range
 };
 
 }  // namespace engine
