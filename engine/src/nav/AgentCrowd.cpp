@@ -84,6 +84,10 @@ float StraightDistanceToEnd(const dtCrowdAgent& ag) {
   return std::hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
 }
 
+bool Avoids(const NavMeshAgent& agent) {
+  return agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
+}
+
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
          targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -156,6 +160,7 @@ bool AgentCrowd::Create(int capacity) {
   SetAvoidanceQualities(*crowd_);
   capacity_ = capacity;
   priorityAt_.assign(static_cast<std::size_t>(capacity), kDefaultPriority);
+  avoidsAt_.assign(static_cast<std::size_t>(capacity), 0);
   return true;
 }
 
@@ -262,7 +267,14 @@ void AgentCrowd::ReadSettings(NavMeshAgent& agent) {
                       agent.name(), agent.avoidancePriority, kLowestPriority,
                       agent.checkedPriority_);
   }
-  if (agent.crowdIndex_ >= 0) priorityAt_[agent.crowdIndex_] = agent.checkedPriority_;
+  if (Avoids(agent)) fastestAvoiding_ = std::max(fastestAvoiding_, agent.checkedSpeed_);
+  if (agent.crowdIndex_ >= 0) NoteForNeighbours(agent);
+}
+
+void AgentCrowd::NoteForNeighbours(const NavMeshAgent& agent) {
+  const auto at = static_cast<std::size_t>(agent.crowdIndex_);
+  priorityAt_[at] = agent.checkedPriority_;
+  avoidsAt_[at] = Avoids(agent) ? 1 : 0;
 }
 
 dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) const {
@@ -295,14 +307,24 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) co
   return p;
 }
 
+float AgentCrowd::PushRange(const NavMeshAgent& agent) const {
+  // Anyone it could overlap by the next step, itself and the neighbour both walking; standing,
+  // the fastest walker coming at it.
+  const float closing = agent.checkedSpeed_ + (agent.hasPath_ ? agent.checkedSpeed_ : fastest_);
+  return agent.checkedRadius_ + maxRadius_ + closing * Time::fixedDeltaTime * kPushRangeSteps;
+}
+
 float AgentCrowd::NeighbourRange(const NavMeshAgent& agent) const {
-  // Anyone it could overlap by the next step, itself and the neighbour both walking.
-  const float push = agent.checkedRadius_ + maxRadius_ +
-                     2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
-  if (agent.obstacleAvoidanceType == ObstacleAvoidanceType::None) return push;
+  const float push = PushRange(agent);
+  // Standing, it needs to see the walkers near enough to keep it awake: those that steer round
+  // it a half second ahead.
+  if (!Avoids(agent)) {
+    if (agent.hasPath_) return push;
+    return std::max(push, agent.checkedRadius_ + maxRadius_ + fastestAvoiding_ * kWakeLookAhead);
+  }
   const float ahead = agent.checkedRadius_ * kAvoidanceRangeRadii;
   if (agent.hasPath_) return ahead;
-  // Standing, it only steps aside: it needs to see the walkers near enough to keep it awake.
+  // Avoiding, it also steps aside for those that do not avoid.
   const float waking = agent.checkedRadius_ + maxRadius_ + fastest_ * kWakeLookAhead;
   return std::min(ahead, std::max(push, waking));
 }
@@ -333,7 +355,7 @@ bool AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
     return false;
   }
   agent.crowdIndex_ = index;
-  priorityAt_[index] = agent.checkedPriority_;
+  NoteForNeighbours(agent);
   agent.simulated_ = Ground(crowd_->getAgent(index)->npos);
   agent.velocity_ = glm::vec3(0.0f);
   if (!agent.updateRotation || TurnedByHand(agent))
@@ -361,7 +383,10 @@ void AgentCrowd::Rest(NavMeshAgent& agent) {
   agent.resting_ = true;
   agent.stillSteps_ = 0;
   agent.velocity_ = glm::vec3(0.0f);
-  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_, NeighbourRange(agent));
+  // Neither steering round the other, a walker that does not avoid wakes it only once it could
+  // overlap it in a step; one that avoids, in time to steer round it.
+  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_,
+               Avoids(agent) ? NeighbourRange(agent) : PushRange(agent), Avoids(agent));
 }
 
 bool AgentCrowd::Wake(NavMeshAgent& agent) {
@@ -378,16 +403,20 @@ void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
-bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
+bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
   // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
   // wake again while a walker passes.
+  const bool avoids = Avoids(agent);
+  const float push = PushRange(agent);
   for (int i = 0; i < ag.nneis; ++i) {
-    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    const int idx = ag.neis[i].idx;
+    const dtCrowdAgent* other = crowd_->getAgent(idx);
     const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
     const float speed = std::hypot(other->vel[0], other->vel[2]);
     if (!walking && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
-    const float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    if (!avoids && !avoidsAt_[static_cast<std::size_t>(idx)]) near = std::min(near, push);
     if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
   }
   return false;
@@ -395,7 +424,7 @@ bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
 
 void AgentCrowd::MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before) {
   const bool still = !agent.hasPath_ && glm::length(agent.velocity_) < kAtRestSpeed &&
-                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(ag);
+                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(agent, ag);
   agent.stillSteps_ = still ? agent.stillSteps_ + 1 : 0;
   if (agent.stillSteps_ >= kStillStepsBeforeRest) Rest(agent);
 }
@@ -410,7 +439,7 @@ void AgentCrowd::WakeApproached() {
     if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
     resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
-                  waking_);
+                  Avoids(*a), waking_);
   }
   for (NavMeshAgent* a : waking_) Wake(*a);
 }

@@ -104,12 +104,16 @@ private:
   bool Wake(NavMeshAgent& agent);
   // Counts the steps an agent without a path stands still and lets it rest after a while.
   void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
-  bool MovingNeighbour(const dtCrowdAgent& ag) const;
+  bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
   // Wakes the resting agents that the walking ones are about to reach.
   void WakeApproached();
+  // Metres within which it could overlap a neighbour by the next step.
+  float PushRange(const NavMeshAgent& agent) const;
   float NeighbourRange(const NavMeshAgent& agent) const;
+  // Its priority and whether it avoids, by crowd index, for its neighbours to look up.
+  void NoteForNeighbours(const NavMeshAgent& agent);
   dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
@@ -121,8 +125,10 @@ private:
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
   float fastest_ = 0.0f;  // the highest speed any agent has been given
+  float fastestAvoiding_ = 0.0f;  // and any agent that avoids others
   std::vector<NavMeshAgent*> agents_;
   std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
+  std::vector<unsigned char> avoidsAt_;  // by crowd index, whether it avoids
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
