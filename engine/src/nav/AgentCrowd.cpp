@@ -88,6 +88,15 @@ bool Avoids(const NavMeshAgent& agent) {
   return agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
 }
 
+bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+  return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+         a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+         a.pathOptimizationRange == b.pathOptimizationRange &&
+         a.separationWeight == b.separationWeight && a.updateFlags == b.updateFlags &&
+         a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+         a.queryFilterType == b.queryFilterType && a.userData == b.userData;
+}
+
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
          targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -161,6 +170,7 @@ bool AgentCrowd::Create(int capacity) {
   capacity_ = capacity;
   priorityAt_.assign(static_cast<std::size_t>(capacity), kDefaultPriority);
   avoidsAt_.assign(static_cast<std::size_t>(capacity), 0);
+  handed_.assign(static_cast<std::size_t>(capacity), dtCrowdAgentParams{});
   return true;
 }
 
@@ -355,6 +365,7 @@ bool AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
     return false;
   }
   agent.crowdIndex_ = index;
+  handed_[static_cast<std::size_t>(index)] = params;
   NoteForNeighbours(agent);
   agent.simulated_ = Ground(crowd_->getAgent(index)->npos);
   agent.velocity_ = glm::vec3(0.0f);
@@ -471,11 +482,10 @@ void AgentCrowd::ShowPose(NavMeshAgent& agent) {
   if (agent.updateRotation) WriteYaw(agent, t, agent.yaw_);
 }
 
-bool AgentCrowd::MovedByHand(const NavMeshAgent& agent) const {
-  if (!agent.updatePosition) return false;
+bool AgentCrowd::MovedByHand(const NavMeshAgent& agent, glm::vec3 position) {
   // Off until now, the agent takes up the transform wherever it was left.
   const glm::vec3 expected = agent.followsTransform_ ? agent.writtenAt_ : agent.simulated_;
-  return Distance2D(agent.transform().position(), expected) > kHandMoveTolerance;
+  return Distance2D(position, expected) > kHandMoveTolerance;
 }
 
 bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
@@ -591,19 +601,30 @@ void AgentCrowd::Step(float dt) {
 }
 
 void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
-  Transform& t = agent.transform();
-  if (agent.updatePosition && !Finite(t.position())) {
-    Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
-                    "putting it back", agent.name());
-    t.SetPosition(agent.simulated_);
-    agent.writtenAt_ = agent.simulated_;
-    agent.followsTransform_ = true;
-  } else if (MovedByHand(agent)) {
-    Replace(agent, t.position());
+  if (agent.updatePosition) {
+    Transform& t = agent.transform();
+    const glm::vec3 at = t.position();
+    if (!Finite(at)) {
+      Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
+                      "putting it back", agent.name());
+      t.SetPosition(agent.simulated_);
+      agent.writtenAt_ = agent.simulated_;
+      agent.followsTransform_ = true;
+    } else if (MovedByHand(agent, at)) {
+      Replace(agent, at);
+    }
   }
   if (agent.crowdIndex_ < 0) return;
   ReadSettings(agent);
-  const dtCrowdAgentParams params = ParamsFor(agent, dt);
+  Hand(agent, ParamsFor(agent, dt));
+}
+
+void AgentCrowd::Hand(const NavMeshAgent& agent, const dtCrowdAgentParams& params) {
+  // Settings seldom change from one step to the next: a copy of what the crowd has, packed by
+  // crowd index, saves reaching into every crowd agent to give it the same again.
+  dtCrowdAgentParams& handed = handed_[static_cast<std::size_t>(agent.crowdIndex_)];
+  if (SameParams(handed, params)) return;
+  handed = params;
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 

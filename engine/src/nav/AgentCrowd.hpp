@@ -86,7 +86,8 @@ private:
   void Replace(NavMeshAgent& agent, glm::vec3 position);
   void Unplace(NavMeshAgent& agent);
   glm::vec3 StartPosition(const NavMeshAgent& agent) const;
-  bool MovedByHand(const NavMeshAgent& agent) const;
+  // The transform at `position` is no longer where the agent put it.
+  static bool MovedByHand(const NavMeshAgent& agent, glm::vec3 position);
   void ShowPose(NavMeshAgent& agent);
   // The transform's heading differs from the one the agent gave it last.
   static bool TurnedByHand(const NavMeshAgent& agent);
@@ -97,6 +98,7 @@ private:
   void ReadSettings(NavMeshAgent& agent);
   void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   void Prepare(NavMeshAgent& agent, float dt);
+  void Hand(const NavMeshAgent& agent, const dtCrowdAgentParams& params);
   void ReadBack(NavMeshAgent& agent, float dt);
   void Stop(NavMeshAgent& agent);
   // Takes an agent at rest out of the crowd, and puts it back.
@@ -129,6 +131,7 @@ private:
   std::vector<NavMeshAgent*> agents_;
   std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
   std::vector<unsigned char> avoidsAt_;  // by crowd index, whether it avoids
+  std::vector<dtCrowdAgentParams> handed_;  // by crowd index, the settings the crowd has
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
