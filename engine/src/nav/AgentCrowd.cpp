@@ -49,6 +49,14 @@ constexpr float kWakeLookAhead = 0.5f;
 // NaN equals NaN here, so a bad field is reported once rather than every step.
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// sqrt(a² + b²), rounded once from double as the C library's hypotf rounds it, without the call
+// and its care for overflow, which speeds and metres never come near.
+float Hypot(float a, float b) {
+  const double aa = a;
+  const double bb = b;
+  return static_cast<float>(std::sqrt(aa * aa + bb * bb));
+}
+
 float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 glm::vec3 Ground(const float* p) { return glm::vec3(p[0], 0.0f, p[2]); }
@@ -70,7 +78,7 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
   const float* prev = ag.npos;
   for (int i = 0; i < ag.ncorners; ++i) {
     const float* c = &ag.cornerVerts[i * 3];
-    d += std::hypot(c[0] - prev[0], c[2] - prev[2]);
+    d += Hypot(c[0] - prev[0], c[2] - prev[2]);
     prev = c;
   }
   return d;
@@ -81,7 +89,7 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
 float StraightDistanceToEnd(const dtCrowdAgent& ag) {
   if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
   const float* end = &ag.cornerVerts[(ag.ncorners - 1) * 3];
-  return std::hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
+  return Hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
 }
 
 bool Avoids(const NavMeshAgent& agent) {
@@ -423,7 +431,7 @@ bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& 
     const int idx = ag.neis[i].idx;
     const dtCrowdAgent* other = crowd_->getAgent(idx);
     const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
-    const float speed = std::hypot(other->vel[0], other->vel[2]);
+    const float speed = Hypot(other->vel[0], other->vel[2]);
     if (!walking && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
     float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
@@ -446,7 +454,7 @@ void AgentCrowd::WakeApproached() {
   for (const NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
-    const float speed = std::hypot(ag->vel[0], ag->vel[2]);
+    const float speed = Hypot(ag->vel[0], ag->vel[2]);
     if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
     resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
@@ -577,7 +585,7 @@ float AgentCrowd::PathLeft(const NavMeshAgent& agent) const {
   float d = 0.0f;
   const float* prev = ag->npos;
   for (int i = 0; i < count; ++i) {
-    d += std::hypot(corners[i * 3] - prev[0], corners[i * 3 + 2] - prev[2]);
+    d += Hypot(corners[i * 3] - prev[0], corners[i * 3 + 2] - prev[2]);
     prev = &corners[i * 3];
   }
   return d;
