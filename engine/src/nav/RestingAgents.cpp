@@ -12,6 +12,13 @@ namespace {
 constexpr float kCellSize = 4.0f;
 constexpr std::size_t kMinBuckets = 64;
 
+// std::floor for a position on the ground, without the library's sequence for any float: the
+// truncation, one lower below zero where it cut something off.
+int Floor(float v) {
+  const int cut = static_cast<int>(v);
+  return v < static_cast<float>(cut) ? cut - 1 : cut;
+}
+
 }  // namespace
 
 void RestingAgents::Reset(std::size_t agents) {
@@ -25,8 +32,7 @@ void RestingAgents::Reset(std::size_t agents) {
 }
 
 glm::ivec2 RestingAgents::CellOf(glm::vec2 at) {
-  return glm::ivec2(static_cast<int>(std::floor(at.x / kCellSize)),
-                    static_cast<int>(std::floor(at.y / kCellSize)));
+  return glm::ivec2(Floor(at.x / kCellSize), Floor(at.y / kCellSize));
 }
 
 std::vector<RestingAgents::Entry>& RestingAgents::BucketOf(glm::ivec2 cell) {
