@@ -636,10 +636,9 @@ void CrowdSim::Separate(dtCrowdAgent& ag) const {
   float disp[3] = {0, 0, 0};
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = At(ag.neis[j].idx);
-    float diff[3];
-    dtVsub(diff, ag.npos, nei.npos);
-    diff[1] = 0;
+    // Where the neighbour came into the step, which is where it still is while agents steer.
+    const Cellmate& nei = cellmates_[Slot(ag.neis[j].idx)];
+    float diff[3] = {ag.npos[0] - nei.x, 0, ag.npos[2] - nei.z};
     const float distSqr = dtVlenSqr(diff);
     if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
     const float dist = std::sqrt(distSqr);
@@ -670,7 +669,7 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
     const Cellmate& was = cellmates_[Slot(other)];
-    const float reach = ag.params.radius + At(other).params.radius;
+    const float reach = ag.params.radius + radiusAt_[static_cast<std::size_t>(other)];
     // Where the neighbour is relative to the agent, and how fast that closes at the velocities
     // each has now and each wants.
     const float px = was.x - ag.npos[0];
@@ -715,11 +714,11 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   s.sampler->Reset();
   // Neighbours as they came into the step: some may have moved on already.
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = At(ag.neis[j].idx);
-    const Cellmate& was = cellmates_[Slot(ag.neis[j].idx)];
+    const int other = ag.neis[j].idx;
+    const Cellmate& was = cellmates_[Slot(other)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
-    s.sampler->AddCircle(pos, nei.params.radius, vel, nei.dvel);
+    s.sampler->AddCircle(pos, radiusAt_[static_cast<std::size_t>(other)], vel, At(other).dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
