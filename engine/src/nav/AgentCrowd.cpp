@@ -417,6 +417,7 @@ bool AgentCrowd::Wake(NavMeshAgent& agent) {
 }
 
 void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
+  if (crowd_) crowd_->navMeshChanged();
   waking_.clear();
   resting_.Within(min, max, waking_);
   for (NavMeshAgent* a : waking_) Wake(*a);

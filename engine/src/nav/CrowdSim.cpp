@@ -137,6 +137,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -190,6 +191,10 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.active = true;
   choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
+}
+
+void CrowdSim::navMeshChanged() {
+  for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
 }
 
 void CrowdSim::removeAgent(int idx) {
@@ -574,25 +579,31 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   ag.nneis = count;
 }
 
-int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) const {
+int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
   dtPathCorridor& corridor = ag.corridor;
   if (corridor.getPathCount() != 1)
     return corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                 DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
   // The target lies on the polygon the agent stands on: the only corner is the target, held to
   // that polygon, and none once the agent is on it. The string pulling would find the same.
-  float end[3];
-  if (dtStatusFailed(s.query->closestPointOnPolyBoundary(corridor.getFirstPoly(),
-                                                         corridor.getTarget(), end)))
-    return 0;
-  if (dtVdist2DSqr(end, corridor.getPos()) <= dtSqr(kMinCornerDistance)) return 0;
-  dtVcopy(ag.cornerVerts, end);
+  // Where the target is held to stays the same for as long as the polygon and the target do.
+  EndOnPolygon& known = endOnPolygon_[static_cast<std::size_t>(&ag - agents_.get())];
+  const dtPolyRef poly = corridor.getFirstPoly();
+  const float* target = corridor.getTarget();
+  if (known.poly != poly || !std::equal(target, target + 3, known.target)) {
+    known.poly = 0;
+    if (dtStatusFailed(s.query->closestPointOnPolyBoundary(poly, target, known.end))) return 0;
+    known.poly = poly;
+    dtVcopy(known.target, target);
+  }
+  if (dtVdist2DSqr(known.end, corridor.getPos()) <= dtSqr(kMinCornerDistance)) return 0;
+  dtVcopy(ag.cornerVerts, known.end);
   ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
   ag.cornerPolys[0] = 0;
   return 1;
 }
 
-void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
+void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
   const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
   // Only avoidance looks at the walls round the agent.
   if (avoids) {

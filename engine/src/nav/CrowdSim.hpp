@@ -37,6 +37,8 @@ public:
   void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
   const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int i) const;
   void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
+  /// Part of the navmesh was rebuilt under the agents: what was worked out on its polygons goes.
+  void navMeshChanged();
   /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
   void update(float dt, NavWorkers& workers);
 
@@ -60,8 +62,8 @@ private:
   void BuildGrid();
   void FindNeighbours(dtCrowdAgent& ag) const;
   // The corridor's next corners into the agent, as many as there are.
-  int FindCorners(dtCrowdAgent& ag, Scratch& s) const;
-  void Steer(dtCrowdAgent& ag, Scratch& s) const;
+  int FindCorners(dtCrowdAgent& ag, Scratch& s);
+  void Steer(dtCrowdAgent& ag, Scratch& s);
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
@@ -102,6 +104,14 @@ private:
   std::vector<Cellmate> cellmates_;
   std::vector<int> slotOf_;  // by agent index, its place in cellmates_
   std::vector<float> radiusAt_;  // by agent index, the radius of each walking one this step
+  // By agent index, the point its target is held to on the polygon it stands on, for the
+  // polygon and target it was worked out for (poly 0: none).
+  struct EndOnPolygon {
+    dtPolyRef poly = 0;
+    float target[3] = {0.0f, 0.0f, 0.0f};
+    float end[3] = {0.0f, 0.0f, 0.0f};
+  };
+  std::vector<EndOnPolygon> endOnPolygon_;
   // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
   // the other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];
