@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -138,6 +139,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
+  onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -195,6 +197,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 
 void CrowdSim::navMeshChanged() {
   for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
+  std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
 void CrowdSim::removeAgent(int idx) {
@@ -240,6 +243,11 @@ void CrowdSim::ForWalking(Phase phase) {
   workers_->For(static_cast<int>(walking_.size()), body);
 }
 
+bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
+  return ag.corridor.isValid(ag.corridor.getPathCount(), query, &filter_) &&
+         (!Planning(ag) || query->isValidPolyRef(ag.targetRef, &filter_));
+}
+
 void CrowdSim::CheckPaths(float dt) {
   dtNavMeshQuery* query = scratch_[0].query;
   for (const int idx : active_) {
@@ -247,11 +255,16 @@ void CrowdSim::CheckPaths(float dt) {
     if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
     ag.targetReplanTime += dt;
     bool replan = false;
+    // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
+    // the navmesh as it is: once all of an agent's are found still there, none need looking at
+    // again until the next change.
+    std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
+    if (!unchanged) unchanged = AllOnMesh(ag, query);
     // The polygon under the agent went (an obstacle carved it away): find the nearest.
     dtPolyRef agentRef = ag.corridor.getFirstPoly();
     float agentPos[3];
     dtVcopy(agentPos, ag.npos);
-    if (!query->isValidPolyRef(agentRef, &filter_)) {
+    if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
       float nearest[3];
       dtVcopy(nearest, agentPos);
       agentRef = 0;
@@ -270,7 +283,7 @@ void CrowdSim::CheckPaths(float dt) {
       replan = true;
     }
     if (!Planning(ag)) continue;
-    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+    if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
         !query->isValidPolyRef(ag.targetRef, &filter_)) {
       float nearest[3];
       dtVcopy(nearest, ag.targetPos);
@@ -284,7 +297,7 @@ void CrowdSim::CheckPaths(float dt) {
       ag.partial = false;
       ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     }
-    if (!ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
+    if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
         ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
       replan = true;

@@ -2,6 +2,7 @@
 #include <DetourCrowd.h>
 #include <DetourPathQueue.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     return static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(idx)]);
   }
   int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
+  // Every polygon of the agent's corridor, and its target's while it has one, is on the navmesh.
+  bool AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const;
   void CheckPaths(float dt);
   void PlanPaths();
   void MergeQueuedPath(dtCrowdAgent& ag);
@@ -112,6 +115,8 @@ private:
     float end[3] = {0.0f, 0.0f, 0.0f};
   };
   std::vector<EndOnPolygon> endOnPolygon_;
+  // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
+  std::vector<std::uint8_t> onUnchangedMesh_;
   // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
   // the other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];
