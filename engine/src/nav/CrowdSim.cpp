@@ -244,7 +244,8 @@ void CrowdSim::ForWalking(Phase phase) {
 }
 
 bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
-  return ag.corridor.isValid(ag.corridor.getPathCount(), query, &filter_) &&
+  return ag.corridor.getPathCount() > 0 &&
+         ag.corridor.isValid(ag.corridor.getPathCount(), query, &filter_) &&
          (!Planning(ag) || query->isValidPolyRef(ag.targetRef, &filter_));
 }
 
