@@ -518,11 +518,34 @@ void CrowdSim::BuildGrid() {
   }
 }
 
+float CrowdSim::SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const {
+  // Last step's neighbours where they are now: if all are still about, the nearest few are no
+  // farther than the farthest of them. Neighbours change little from step to step.
+  float bound = dtSqr(range);
+  if (ag.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS) return bound;
+  float farthest = 0.0f;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int other = ag.neis[j].idx;
+    const auto slot = static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(other)]);
+    if (other == self || slot >= cellmates_.size() || cellmates_[slot].idx != other) return bound;
+    const Cellmate& nei = cellmates_[slot];
+    const float dx = ag.npos[0] - nei.x;
+    const float dz = ag.npos[2] - nei.z;
+    const float distSqr = dx * dx + dz * dz;
+    if (distSqr > bound ||
+        std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight)
+      return bound;
+    farthest = std::max(farthest, distSqr);
+  }
+  return farthest;
+}
+
 void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
-  ag.nneis = 0;
-  if (gridW_ == 0) return;
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
+  const float bound = SixthNearestBound(ag, self, range);
+  ag.nneis = 0;
+  if (gridW_ == 0) return;
   // The agent and its list in locals: writing the list into the agent as it grows would have
   // its position read again after every write.
   const float px = ag.npos[0];
@@ -542,7 +565,7 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   const int z0 = std::max(0, CellBelow(fz - span));
   const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
-  float worst = dtSqr(range);
+  float worst = bound;
   auto consider = [&](const Cellmate& nei) {
     const float dx = px - nei.x;
     const float dz = pz - nei.z;

@@ -63,6 +63,9 @@ private:
   void MergeQueuedPath(dtCrowdAgent& ag);
   void OptimizeTopology(float dt);
   void BuildGrid();
+  // Squared metres within which the agent's nearest few lie at most, found before searching so
+  // that the search can narrow from the first row.
+  float SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const;
   void FindNeighbours(dtCrowdAgent& ag) const;
   // The corridor's next corners into the agent, as many as there are.
   int FindCorners(dtCrowdAgent& ag, Scratch& s);
