@@ -49,6 +49,14 @@ constexpr float kWakeLookAhead = 0.5f;
 // NaN equals NaN here, so a bad field is reported once rather than every step.
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
+// sqrt(a² + b²), rounded once from double as the C library's hypotf rounds it, without the call
+// and its care for overflow, which speeds and metres never come near.
+float Hypot(float a, float b) {
+  const double aa = a;
+  const double bb = b;
+  return static_cast<float>(std::sqrt(aa * aa + bb * bb));
+}
+
 float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 glm::vec3 Ground(const float* p) { return glm::vec3(p[0], 0.0f, p[2]); }
@@ -70,7 +78,7 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
   const float* prev = ag.npos;
   for (int i = 0; i < ag.ncorners; ++i) {
     const float* c = &ag.cornerVerts[i * 3];
-    d += std::hypot(c[0] - prev[0], c[2] - prev[2]);
+    d += Hypot(c[0] - prev[0], c[2] - prev[2]);
     prev = c;
   }
   return d;
@@ -81,7 +89,11 @@ float CornerDistanceToEnd(const dtCrowdAgent& ag) {
 float StraightDistanceToEnd(const dtCrowdAgent& ag) {
   if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
   const float* end = &ag.cornerVerts[(ag.ncorners - 1) * 3];
-  return std::hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
+  return Hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
+}
+
+bool Avoids(const NavMeshAgent& agent) {
+  return agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
 }
 
 bool Pending(unsigned char targetState) {
@@ -155,6 +167,7 @@ bool AgentCrowd::Create(int capacity) {
   SetAvoidanceQualities(*crowd_);
   capacity_ = capacity;
   priorityAt_.assign(static_cast<std::size_t>(capacity), kDefaultPriority);
+  avoidsAt_.assign(static_cast<std::size_t>(capacity), 0);
   return true;
 }
 
@@ -261,7 +274,14 @@ void AgentCrowd::ReadSettings(NavMeshAgent& agent) {
                       agent.name(), agent.avoidancePriority, kLowestPriority,
                       agent.checkedPriority_);
   }
-  if (agent.crowdIndex_ >= 0) priorityAt_[agent.crowdIndex_] = agent.checkedPriority_;
+  if (Avoids(agent)) fastestAvoiding_ = std::max(fastestAvoiding_, agent.checkedSpeed_);
+  if (agent.crowdIndex_ >= 0) NoteForNeighbours(agent);
+}
+
+void AgentCrowd::NoteForNeighbours(const NavMeshAgent& agent) {
+  const auto at = static_cast<std::size_t>(agent.crowdIndex_);
+  priorityAt_[at] = agent.checkedPriority_;
+  avoidsAt_[at] = Avoids(agent) ? 1 : 0;
 }
 
 dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) const {
@@ -294,14 +314,24 @@ dtCrowdAgentParams AgentCrowd::ParamsFor(const NavMeshAgent& agent, float dt) co
   return p;
 }
 
+float AgentCrowd::PushRange(const NavMeshAgent& agent) const {
+  // Anyone it could overlap by the next step, itself and the neighbour both walking; standing,
+  // the fastest walker coming at it.
+  const float closing = agent.checkedSpeed_ + (agent.hasPath_ ? agent.checkedSpeed_ : fastest_);
+  return agent.checkedRadius_ + maxRadius_ + closing * Time::fixedDeltaTime * kPushRangeSteps;
+}
+
 float AgentCrowd::NeighbourRange(const NavMeshAgent& agent) const {
-  // Anyone it could overlap by the next step, itself and the neighbour both walking.
-  const float push = agent.checkedRadius_ + maxRadius_ +
-                     2.0f * agent.checkedSpeed_ * Time::fixedDeltaTime * kPushRangeSteps;
-  if (agent.obstacleAvoidanceType == ObstacleAvoidanceType::None) return push;
+  const float push = PushRange(agent);
+  // Standing, it needs to see the walkers near enough to keep it awake: those that steer round
+  // it a half second ahead.
+  if (!Avoids(agent)) {
+    if (agent.hasPath_) return push;
+    return std::max(push, agent.checkedRadius_ + maxRadius_ + fastestAvoiding_ * kWakeLookAhead);
+  }
   const float ahead = agent.checkedRadius_ * kAvoidanceRangeRadii;
   if (agent.hasPath_) return ahead;
-  // Standing, it only steps aside: it needs to see the walkers near enough to keep it awake.
+  // Avoiding, it also steps aside for those that do not avoid.
   const float waking = agent.checkedRadius_ + maxRadius_ + fastest_ * kWakeLookAhead;
   return std::min(ahead, std::max(push, waking));
 }
@@ -332,7 +362,7 @@ bool AgentCrowd::Place(NavMeshAgent& agent, glm::vec3 position) {
     return false;
   }
   agent.crowdIndex_ = index;
-  priorityAt_[index] = agent.checkedPriority_;
+  NoteForNeighbours(agent);
   agent.simulated_ = Ground(crowd_->getAgent(index)->npos);
   agent.velocity_ = glm::vec3(0.0f);
   if (!agent.updateRotation || TurnedByHand(agent))
@@ -360,7 +390,10 @@ void AgentCrowd::Rest(NavMeshAgent& agent) {
   agent.resting_ = true;
   agent.stillSteps_ = 0;
   agent.velocity_ = glm::vec3(0.0f);
-  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_, NeighbourRange(agent));
+  // Neither steering round the other, a walker that does not avoid wakes it only once it could
+  // overlap it in a step; one that avoids, in time to steer round it.
+  resting_.Add(agent, Plane(agent.simulated_), agent.checkedRadius_,
+               Avoids(agent) ? NeighbourRange(agent) : PushRange(agent), Avoids(agent));
 }
 
 bool AgentCrowd::Wake(NavMeshAgent& agent) {
@@ -372,21 +405,26 @@ bool AgentCrowd::Wake(NavMeshAgent& agent) {
 }
 
 void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
+  if (crowd_) crowd_->navMeshChanged();
   waking_.clear();
   resting_.Within(min, max, waking_);
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
-bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
+bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
   // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
   // wake again while a walker passes.
+  const bool avoids = Avoids(agent);
+  const float push = PushRange(agent);
   for (int i = 0; i < ag.nneis; ++i) {
-    const dtCrowdAgent* other = crowd_->getAgent(ag.neis[i].idx);
+    const int idx = ag.neis[i].idx;
+    const dtCrowdAgent* other = crowd_->getAgent(idx);
     const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
-    const float speed = std::hypot(other->vel[0], other->vel[2]);
+    const float speed = Hypot(other->vel[0], other->vel[2]);
     if (!walking && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
-    const float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
+    if (!avoids && !avoidsAt_[static_cast<std::size_t>(idx)]) near = std::min(near, push);
     if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
   }
   return false;
@@ -394,7 +432,7 @@ bool AgentCrowd::MovingNeighbour(const dtCrowdAgent& ag) const {
 
 void AgentCrowd::MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before) {
   const bool still = !agent.hasPath_ && glm::length(agent.velocity_) < kAtRestSpeed &&
-                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(ag);
+                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(agent, ag);
   agent.stillSteps_ = still ? agent.stillSteps_ + 1 : 0;
   if (agent.stillSteps_ >= kStillStepsBeforeRest) Rest(agent);
 }
@@ -405,11 +443,11 @@ void AgentCrowd::WakeApproached() {
   for (const NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
-    const float speed = std::hypot(ag->vel[0], ag->vel[2]);
+    const float speed = Hypot(ag->vel[0], ag->vel[2]);
     if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
     const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
     resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
-                  waking_);
+                  Avoids(*a), waking_);
   }
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
@@ -441,11 +479,10 @@ void AgentCrowd::ShowPose(NavMeshAgent& agent) {
   if (agent.updateRotation) WriteYaw(agent, t, agent.yaw_);
 }
 
-bool AgentCrowd::MovedByHand(const NavMeshAgent& agent) const {
-  if (!agent.updatePosition) return false;
+bool AgentCrowd::MovedByHand(const NavMeshAgent& agent, glm::vec3 position) {
   // Off until now, the agent takes up the transform wherever it was left.
   const glm::vec3 expected = agent.followsTransform_ ? agent.writtenAt_ : agent.simulated_;
-  return Distance2D(agent.transform().position(), expected) > kHandMoveTolerance;
+  return Distance2D(position, expected) > kHandMoveTolerance;
 }
 
 bool AgentCrowd::RequestTarget(NavMeshAgent& agent) {
@@ -537,7 +574,7 @@ float AgentCrowd::PathLeft(const NavMeshAgent& agent) const {
   float d = 0.0f;
   const float* prev = ag->npos;
   for (int i = 0; i < count; ++i) {
-    d += std::hypot(corners[i * 3] - prev[0], corners[i * 3 + 2] - prev[2]);
+    d += Hypot(corners[i * 3] - prev[0], corners[i * 3 + 2] - prev[2]);
     prev = &corners[i * 3];
   }
   return d;
@@ -561,15 +598,18 @@ void AgentCrowd::Step(float dt) {
 }
 
 void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
-  Transform& t = agent.transform();
-  if (agent.updatePosition && !Finite(t.position())) {
-    Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
-                    "putting it back", agent.name());
-    t.SetPosition(agent.simulated_);
-    agent.writtenAt_ = agent.simulated_;
-    agent.followsTransform_ = true;
-  } else if (MovedByHand(agent)) {
-    Replace(agent, t.position());
+  if (agent.updatePosition) {
+    Transform& t = agent.transform();
+    const glm::vec3 at = t.position();
+    if (!Finite(at)) {
+      Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
+                      "putting it back", agent.name());
+      t.SetPosition(agent.simulated_);
+      agent.writtenAt_ = agent.simulated_;
+      agent.followsTransform_ = true;
+    } else if (MovedByHand(agent, at)) {
+      Replace(agent, at);
+    }
   }
   if (agent.crowdIndex_ < 0) return;
   ReadSettings(agent);

@@ -88,7 +88,8 @@ private:
   void Replace(NavMeshAgent& agent, glm::vec3 position);
   void Unplace(NavMeshAgent& agent);
   glm::vec3 StartPosition(const NavMeshAgent& agent) const;
-  bool MovedByHand(const NavMeshAgent& agent) const;
+  // The transform at `position` is no longer where the agent put it.
+  static bool MovedByHand(const NavMeshAgent& agent, glm::vec3 position);
   void ShowPose(NavMeshAgent& agent);
   // The transform's heading differs from the one the agent gave it last.
   static bool TurnedByHand(const NavMeshAgent& agent);
@@ -106,12 +107,16 @@ private:
   bool Wake(NavMeshAgent& agent);
   // Counts the steps an agent without a path stands still and lets it rest after a while.
   void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
-  bool MovingNeighbour(const dtCrowdAgent& ag) const;
+  bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
   // Wakes the resting agents that the walking ones are about to reach.
   void WakeApproached();
+  // Metres within which it could overlap a neighbour by the next step.
+  float PushRange(const NavMeshAgent& agent) const;
   float NeighbourRange(const NavMeshAgent& agent) const;
+  // Its priority and whether it avoids, by crowd index, for its neighbours to look up.
+  void NoteForNeighbours(const NavMeshAgent& agent);
   dtCrowdAgentParams ParamsFor(const NavMeshAgent& agent, float dt) const;
 
   const NavMeshTiles& tiles_;
@@ -123,8 +128,10 @@ private:
   int capacity_ = 0;
   float maxRadius_ = 0.0f;
   float fastest_ = 0.0f;  // the highest speed any agent has been given
+  float fastestAvoiding_ = 0.0f;  // and any agent that avoids others
   std::vector<NavMeshAgent*> agents_;
   std::vector<int> priorityAt_;  // avoidancePriority by crowd index, for neighbours to compare
+  std::vector<unsigned char> avoidsAt_;  // by crowd index, whether it avoids
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage

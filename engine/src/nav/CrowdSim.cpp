@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -35,6 +36,10 @@ constexpr float kReuseDrift = 0.05f;
 constexpr float kMinCornerDistance = 0.01f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
+
+// The cell a grid coordinate falls in, or -1 for any coordinate below the grid: the searches
+// clamp to the grid, so that is all they need, and truncating costs far less than a floor.
+int CellBelow(float v) { return v < 0.0f ? -1 : static_cast<int>(v); }
 
 float DistanceToGoal(const dtCrowdAgent& ag, float range) {
   if (!ag.ncorners) return range;
@@ -134,6 +139,9 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   given_.resize(static_cast<std::size_t>(maxAgents));
   for (int i = 0; i < maxAgents; ++i) given_[static_cast<std::size_t>(i)] = At(i).params;
+  radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
+  onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
@@ -187,6 +195,11 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.active = true;
   choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
+}
+
+void CrowdSim::navMeshChanged() {
+  for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
+  std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
 void CrowdSim::removeAgent(int idx) {
@@ -247,17 +260,28 @@ void CrowdSim::ForWalking(Phase phase) {
   workers_->For(static_cast<int>(walking_.size()), body);
 }
 
+bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
+  return ag.corridor.getPathCount() > 0 &&
+         ag.corridor.isValid(ag.corridor.getPathCount(), query, &filter_) &&
+         (!Planning(ag) || query->isValidPolyRef(ag.targetRef, &filter_));
+}
+
 void CrowdSim::CheckPaths(float dt) {
   // Each corridor is checked on its own; the paths it asks for are planned in index order.
-  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
+  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
     dtNavMeshQuery* query = s.query;
     ag.targetReplanTime += dt;
     bool replan = false;
+    // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
+    // the navmesh as it is: once all of an agent's are found still there, none need looking at
+    // again until the next change.
+    std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
+    if (!unchanged) unchanged = AllOnMesh(ag, query);
     // The polygon under the agent went (an obstacle carved it away): find the nearest.
     dtPolyRef agentRef = ag.corridor.getFirstPoly();
     float agentPos[3];
     dtVcopy(agentPos, ag.npos);
-    if (!query->isValidPolyRef(agentRef, &filter_)) {
+    if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
       float nearest[3];
       dtVcopy(nearest, agentPos);
       agentRef = 0;
@@ -276,7 +300,7 @@ void CrowdSim::CheckPaths(float dt) {
       replan = true;
     }
     if (!Planning(ag)) return;
-    if (ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+    if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
         !query->isValidPolyRef(ag.targetRef, &filter_)) {
       float nearest[3];
       dtVcopy(nearest, ag.targetPos);
@@ -290,7 +314,7 @@ void CrowdSim::CheckPaths(float dt) {
       ag.partial = false;
       ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     }
-    if (!ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
+    if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
         ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
       replan = true;
@@ -508,56 +532,91 @@ void CrowdSim::BuildGrid() {
     cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
                      ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
     slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
+    radiusAt_[static_cast<std::size_t>(sorted_[k])] = ag.params.radius;
   }
 }
 
-void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
-  ag.nneis = 0;
-  if (gridW_ == 0) return;
-  const float range = ag.params.collisionQueryRange;
-  const int self = static_cast<int>(&ag - agents_.get());
-  // Grid coordinates, in cells.
-  const float fx = (ag.npos[0] - gridMin_[0]) / gridCell_;
-  const float fz = (ag.npos[2] - gridMin_[1]) / gridCell_;
-  const int cz = static_cast<int>(std::floor(fz));
-  const float span = range / gridCell_;
-  const int z0 = std::max(0, static_cast<int>(std::floor(fz - span)));
-  const int z1 = std::min(gridH_ - 1, static_cast<int>(std::floor(fz + span)));
-  // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
-  float worst = dtSqr(range);
-  auto consider = [&](const Cellmate& nei) {
+float CrowdSim::SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const {
+  // Last step's neighbours where they are now: if all are still about, the nearest few are no
+  // farther than the farthest of them. Neighbours change little from step to step.
+  float bound = dtSqr(range);
+  if (ag.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS) return bound;
+  float farthest = 0.0f;
+  for (int j = 0; j < ag.nneis; ++j) {
+    const int other = ag.neis[j].idx;
+    const auto slot = static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(other)]);
+    if (other == self || slot >= cellmates_.size() || cellmates_[slot].idx != other) return bound;
+    const Cellmate& nei = cellmates_[slot];
     const float dx = ag.npos[0] - nei.x;
     const float dz = ag.npos[2] - nei.z;
+    const float distSqr = dx * dx + dz * dz;
+    if (distSqr > bound ||
+        std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight)
+      return bound;
+    farthest = std::max(farthest, distSqr);
+  }
+  return farthest;
+}
+
+void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
+  const float range = ag.params.collisionQueryRange;
+  const int self = static_cast<int>(&ag - agents_.get());
+  const float bound = SixthNearestBound(ag, self, range);
+  ag.nneis = 0;
+  if (gridW_ == 0) return;
+  // The agent and its list in locals: writing the list into the agent as it grows would have
+  // its position read again after every write.
+  const float px = ag.npos[0];
+  const float py = ag.npos[1];
+  const float pz = ag.npos[2];
+  const float halfHeight = ag.params.height * 0.5f;
+  constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
+  int ids[kMax];
+  float dists[kMax];
+  int count = 0;
+  // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
+  // not negative.
+  const float fx = (px - gridMin_[0]) / gridCell_;
+  const float fz = (pz - gridMin_[1]) / gridCell_;
+  const int cz = CellBelow(fz);
+  const float span = range / gridCell_;
+  const int z0 = std::max(0, CellBelow(fz - span));
+  const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
+  // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
+  float worst = bound;
+  auto consider = [&](const Cellmate& nei) {
+    const float dx = px - nei.x;
+    const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
     if (distSqr > worst) return;
     const int other = nei.idx;
     if (other == self) return;
-    if (std::fabs(ag.npos[1] - nei.y) >= ag.params.height * 0.5f + nei.halfHeight) return;
+    if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
-    int at = ag.nneis;
-    while (at > 0 && (ag.neis[at - 1].dist > distSqr ||
-                      (ag.neis[at - 1].dist == distSqr && ag.neis[at - 1].idx > other)))
+    int at = count;
+    while (at > 0 && (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && ids[at - 1] > other)))
       --at;
-    if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) return;
-    const int last = std::min(ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
-    for (int m = last; m > at; --m) ag.neis[m] = ag.neis[m - 1];
-    ag.neis[at].idx = other;
-    ag.neis[at].dist = distSqr;
-    ag.nneis = std::min(ag.nneis + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
-    if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
-      worst = ag.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
+    if (at >= kMax) return;
+    for (int m = std::min(count, kMax - 1); m > at; --m) {
+      ids[m] = ids[m - 1];
+      dists[m] = dists[m - 1];
+    }
+    ids[at] = other;
+    dists[at] = distSqr;
+    count = std::min(count + 1, kMax);
+    if (count == kMax) worst = dists[kMax - 1];
   };
   // Rows of cells outwards from the agent's own, each scanned as one run of the sorted agents
   // across the width the range still allows there: once the nearest few are found the rows
   // narrow, and rows farther than all of them are left out, however dense the crowd.
   auto row = [&](int z, float gap) {
     const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_;
-    const int xa = std::max(0, static_cast<int>(std::floor(fx - half)));
-    const int xb = std::min(gridW_ - 1, static_cast<int>(std::floor(fx + half)));
+    const int xa = std::max(0, CellBelow(fx - half));
+    const int xb = std::min(gridW_ - 1, CellBelow(fx + half));
     if (xa > xb) return;
-    const int end = cellStart_[static_cast<std::size_t>(z * gridW_ + xb) + 1];
-    for (int k = cellStart_[static_cast<std::size_t>(z * gridW_ + xa)]; k < end; ++k)
-      consider(cellmates_[static_cast<std::size_t>(k)]);
+    const int* starts = &cellStart_[static_cast<std::size_t>(z * gridW_)];
+    const int end = starts[xb + 1];
+    for (int k = starts[xa]; k < end; ++k) consider(cellmates_[static_cast<std::size_t>(k)]);
   };
   if (cz >= z0 && cz <= z1) row(cz, 0.0f);
   for (int r = 1;; ++r) {
@@ -571,27 +630,35 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (down) row(cz - r, below);
     if (up) row(cz + r, above);
   }
+  for (int j = 0; j < count; ++j) ag.neis[j] = {ids[j], dists[j]};
+  ag.nneis = count;
 }
 
-int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) const {
+int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
   dtPathCorridor& corridor = ag.corridor;
   if (corridor.getPathCount() != 1)
     return corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys,
                                 DT_CROWDAGENT_MAX_CORNERS, s.query, &filter_);
   // The target lies on the polygon the agent stands on: the only corner is the target, held to
   // that polygon, and none once the agent is on it. The string pulling would find the same.
-  float end[3];
-  if (dtStatusFailed(s.query->closestPointOnPolyBoundary(corridor.getFirstPoly(),
-                                                         corridor.getTarget(), end)))
-    return 0;
-  if (dtVdist2DSqr(end, corridor.getPos()) <= dtSqr(kMinCornerDistance)) return 0;
-  dtVcopy(ag.cornerVerts, end);
+  // Where the target is held to stays the same for as long as the polygon and the target do.
+  EndOnPolygon& known = endOnPolygon_[static_cast<std::size_t>(&ag - agents_.get())];
+  const dtPolyRef poly = corridor.getFirstPoly();
+  const float* target = corridor.getTarget();
+  if (known.poly != poly || !std::equal(target, target + 3, known.target)) {
+    known.poly = 0;
+    if (dtStatusFailed(s.query->closestPointOnPolyBoundary(poly, target, known.end))) return 0;
+    known.poly = poly;
+    dtVcopy(known.target, target);
+  }
+  if (dtVdist2DSqr(known.end, corridor.getPos()) <= dtSqr(kMinCornerDistance)) return 0;
+  dtVcopy(ag.cornerVerts, known.end);
   ag.cornerFlags[0] = DT_STRAIGHTPATH_END;
   ag.cornerPolys[0] = 0;
   return 1;
 }
 
-void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) const {
+void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
   const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
   // Only avoidance looks at the walls round the agent.
   if (avoids) {
@@ -635,10 +702,9 @@ void CrowdSim::Separate(dtCrowdAgent& ag) const {
   float disp[3] = {0, 0, 0};
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = At(ag.neis[j].idx);
-    float diff[3];
-    dtVsub(diff, ag.npos, nei.npos);
-    diff[1] = 0;
+    // Where the neighbour came into the step, which is where it still is while agents steer.
+    const Cellmate& nei = cellmates_[Slot(ag.neis[j].idx)];
+    float diff[3] = {ag.npos[0] - nei.x, 0, ag.npos[2] - nei.z};
     const float distSqr = dtVlenSqr(diff);
     if (distSqr < 0.00001f || distSqr > dtSqr(separationDist)) continue;
     const float dist = std::sqrt(distSqr);
@@ -669,7 +735,7 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
     const Cellmate& was = cellmates_[Slot(other)];
-    const float reach = ag.params.radius + At(other).params.radius;
+    const float reach = ag.params.radius + radiusAt_[static_cast<std::size_t>(other)];
     // Where the neighbour is relative to the agent, and how fast that closes at the velocities
     // each has now and each wants.
     const float px = was.x - ag.npos[0];
@@ -714,11 +780,11 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   s.sampler->Reset();
   // Neighbours as they came into the step: some may have moved on already.
   for (int j = 0; j < ag.nneis; ++j) {
-    const dtCrowdAgent& nei = At(ag.neis[j].idx);
-    const Cellmate& was = cellmates_[Slot(ag.neis[j].idx)];
+    const int other = ag.neis[j].idx;
+    const Cellmate& was = cellmates_[Slot(other)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
-    s.sampler->AddCircle(pos, nei.params.radius, vel, nei.dvel);
+    s.sampler->AddCircle(pos, radiusAt_[static_cast<std::size_t>(other)], vel, At(other).dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
@@ -747,20 +813,23 @@ void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
 }
 
 void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
-  const std::vector<float>& from = resolved_[pass % 2];
-  std::vector<float>& to = resolved_[(pass + 1) % 2];
+  const float* from = resolved_[pass % 2].data();
+  float* to = resolved_[(pass + 1) % 2].data();
   const auto at = static_cast<std::size_t>(idx) * 2;
+  const float x = from[at];
+  const float z = from[at + 1];
+  const float radius = ag.params.radius;
   float disp[3] = {0, 0, 0};
   float w = 0;
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
-    const dtCrowdAgent& nei = At(other);
     const auto nat = static_cast<std::size_t>(other) * 2;
-    float diff[3] = {from[at] - from[nat], 0, from[at + 1] - from[nat + 1]};
-    float dist = dtVlenSqr(diff);
-    if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+    float diff[3] = {x - from[nat], 0, z - from[nat + 1]};
+    const float reach = radius + radiusAt_[static_cast<std::size_t>(other)];
+    float dist = diff[0] * diff[0] + diff[2] * diff[2];
+    if (dist > dtSqr(reach)) continue;
     dist = std::sqrt(dist);
-    float pen = (ag.params.radius + nei.params.radius) - dist;
+    float pen = reach - dist;
     if (dist < 0.0001f) {
       // On top of each other: push apart sideways to the way each is heading.
       if (idx > other)
@@ -775,8 +844,8 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
     w += 1.0f;
   }
   if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
-  to[at] = from[at] + disp[0];
-  to[at + 1] = from[at + 1] + disp[2];
+  to[at] = x + disp[0];
+  to[at + 1] = z + disp[2];
 }
 
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
@@ -806,6 +875,9 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   PlanPaths();
   OptimizeTopology(dt);
   BuildGrid();
+  // The walking agents taken in the grid's order from here on, each step of an agent finds the
+  // cells and neighbours the one before it used still in cache. No phase depends on the order.
+  walking_.swap(sorted_);
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which
   // steering wrote: each phase ends before the next begins.
   for (Scratch& s : scratch_) s.avoiding = 0;

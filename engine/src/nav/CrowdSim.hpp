@@ -2,6 +2,7 @@
 #include <DetourCrowd.h>
 #include <DetourPathQueue.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
   void updateAgentParameters(int idx, const dtCrowdAgentParams* params);
   const dtObstacleAvoidanceParams* getObstacleAvoidanceParams(int i) const;
   void setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams* params);
+  /// Part of the navmesh was rebuilt under the agents: what was worked out on its polygons goes.
+  void navMeshChanged();
   /// One step of `dt` seconds, its per-agent phases shared out among `workers`.
   void update(float dt, NavWorkers& workers);
   /// What the last step had to share out: its walking agents, each avoiding one counting twice.
@@ -56,15 +59,20 @@ private:
     return static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(idx)]);
   }
   int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
+  // Every polygon of the agent's corridor, and its target's while it has one, is on the navmesh.
+  bool AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const;
   void CheckPaths(float dt);
   void PlanPaths();
   void MergeQueuedPath(dtCrowdAgent& ag);
   void OptimizeTopology(float dt);
   void BuildGrid();
+  // Squared metres within which the agent's nearest few lie at most, found before searching so
+  // that the search can narrow from the first row.
+  float SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const;
   void FindNeighbours(dtCrowdAgent& ag) const;
   // The corridor's next corners into the agent, as many as there are.
-  int FindCorners(dtCrowdAgent& ag, Scratch& s) const;
-  void Steer(dtCrowdAgent& ag, Scratch& s) const;
+  int FindCorners(dtCrowdAgent& ag, Scratch& s);
+  void Steer(dtCrowdAgent& ag, Scratch& s);
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
@@ -90,7 +98,8 @@ private:
   std::vector<Scratch> scratch_;  // one per worker
   NavWorkers* workers_ = nullptr;
   std::vector<dtPolyRef> pathResult_;
-  // Indices of the active agents and of those walking, in index order, rebuilt each step.
+  // Indices of the active agents and of those walking, rebuilt each step: in index order, the
+  // walking ones in the grid's order once it is built.
   std::vector<int> active_;
   std::vector<int> walking_;
   // The neighbour grid: walking agents sorted by cell, cellStart_ indexing into sorted_ and
@@ -104,6 +113,17 @@ private:
   std::vector<int> sorted_;
   std::vector<Cellmate> cellmates_;
   std::vector<int> slotOf_;  // by agent index, its place in cellmates_
+  std::vector<float> radiusAt_;  // by agent index, the radius of each walking one this step
+  // By agent index, the point its target is held to on the polygon it stands on, for the
+  // polygon and target it was worked out for (poly 0: none).
+  struct EndOnPolygon {
+    dtPolyRef poly = 0;
+    float target[3] = {0.0f, 0.0f, 0.0f};
+    float end[3] = {0.0f, 0.0f, 0.0f};
+  };
+  std::vector<EndOnPolygon> endOnPolygon_;
+  // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
+  std::vector<std::uint8_t> onUnchangedMesh_;
   // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
   // the other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];

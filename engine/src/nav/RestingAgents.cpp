@@ -12,6 +12,13 @@ namespace {
 constexpr float kCellSize = 4.0f;
 constexpr std::size_t kMinBuckets = 64;
 
+// std::floor for a position on the ground, without the library's sequence for any float: the
+// truncation, one lower below zero where it cut something off.
+int Floor(float v) {
+  const int cut = static_cast<int>(v);
+  return v < static_cast<float>(cut) ? cut - 1 : cut;
+}
+
 }  // namespace
 
 void RestingAgents::Reset(std::size_t agents) {
@@ -20,11 +27,12 @@ void RestingAgents::Reset(std::size_t agents) {
   for (std::vector<Entry>& b : buckets_) b.clear();
   count_ = 0;
   widest_ = 0.0f;
+  farthestRange_ = 0.0f;
+  anyNotAvoiding_ = false;
 }
 
 glm::ivec2 RestingAgents::CellOf(glm::vec2 at) {
-  return glm::ivec2(static_cast<int>(std::floor(at.x / kCellSize)),
-                    static_cast<int>(std::floor(at.y / kCellSize)));
+  return glm::ivec2(Floor(at.x / kCellSize), Floor(at.y / kCellSize));
 }
 
 std::vector<RestingAgents::Entry>& RestingAgents::BucketOf(glm::ivec2 cell) {
@@ -37,12 +45,15 @@ const std::vector<RestingAgents::Entry>& RestingAgents::BucketOf(glm::ivec2 cell
   return buckets_[(x ^ y) & (buckets_.size() - 1)];
 }
 
-void RestingAgents::Add(NavMeshAgent& agent, glm::vec2 at, float radius, float range) {
+void RestingAgents::Add(NavMeshAgent& agent, glm::vec2 at, float radius, float range,
+                        bool avoids) {
   if (buckets_.empty()) Reset(kMinBuckets);
   const glm::ivec2 cell = CellOf(at);
-  BucketOf(cell).push_back({&agent, at, radius, range, cell});
+  BucketOf(cell).push_back({&agent, at, radius, range, avoids, cell});
   ++count_;
   widest_ = std::max(widest_, radius);
+  farthestRange_ = std::max(farthestRange_, range);
+  anyNotAvoiding_ |= !avoids;
 }
 
 void RestingAgents::Remove(const NavMeshAgent& agent, glm::vec2 at) {
@@ -68,12 +79,17 @@ void RestingAgents::ForCells(glm::vec2 min, glm::vec2 max, Visit visit) const {
     }
 }
 
-void RestingAgents::Near(glm::vec2 at, float radius, float reach,
+void RestingAgents::Near(glm::vec2 at, float radius, float reach, bool avoids,
                          std::vector<NavMeshAgent*>& out) const {
   if (count_ == 0) return;
-  const float farthest = radius + widest_ + reach;
+  const float ahead = radius + widest_ + reach;
+  // Where no resting agent is woken from farther than its range, the search need not look past
+  // the largest of them (a half second for those that avoid, a step for those that do not).
+  const bool capped = !avoids || !anyNotAvoiding_;
+  const float farthest = capped ? std::min(ahead, farthestRange_) : ahead;
   ForCells(at - glm::vec2(farthest), at + glm::vec2(farthest), [&](const Entry& e) {
-    const float within = std::min(radius + e.radius + reach, e.range);
+    const float look = radius + e.radius + reach;
+    const float within = avoids && !e.avoids ? look : std::min(look, e.range);
     const glm::vec2 d = e.at - at;
     if (glm::dot(d, d) < within * within) out.push_back(e.agent);
   });

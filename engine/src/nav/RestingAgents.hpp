@@ -16,13 +16,17 @@ class RestingAgents {
 public:
   /// Empties the grid, sized for about `agents` resting at once.
   void Reset(std::size_t agents);
-  void Add(NavMeshAgent& agent, glm::vec2 at, float radius, float range);
+  /// `range` is the farthest a walker wakes it from; only for walkers that avoid others when
+  /// `avoids` is false (they are woken by their own look ahead then, to steer round it in time).
+  void Add(NavMeshAgent& agent, glm::vec2 at, float radius, float range, bool avoids);
   void Remove(const NavMeshAgent& agent, glm::vec2 at);
   bool empty() const { return count_ == 0; }
 
   /// Appends to `out` every resting agent an agent of `radius` at `at` comes within `reach` of
-  /// (edge to edge), or within the resting agent's own neighbour range, whichever is nearer.
-  void Near(glm::vec2 at, float radius, float reach, std::vector<NavMeshAgent*>& out) const;
+  /// (edge to edge), or within the resting agent's range, whichever is nearer; `avoids` tells
+  /// whether the agent at `at` steers round others.
+  void Near(glm::vec2 at, float radius, float reach, bool avoids,
+            std::vector<NavMeshAgent*>& out) const;
   /// Appends to `out` every resting agent whose centre lies in the rectangle (min, max).
   void Within(glm::vec2 min, glm::vec2 max, std::vector<NavMeshAgent*>& out) const;
 
@@ -32,6 +36,7 @@ private:
     glm::vec2 at;
     float radius;
     float range;
+    bool avoids;
     glm::ivec2 cell;
   };
 
@@ -44,6 +49,8 @@ private:
   std::vector<std::vector<Entry>> buckets_;
   std::size_t count_ = 0;
   float widest_ = 0.0f;  // the largest radius among those added since the last Reset
+  float farthestRange_ = 0.0f;  // and the largest range
+  bool anyNotAvoiding_ = false;  // and whether one of them does not avoid
 };
 
 }  // namespace engine

@@ -54,25 +54,45 @@ TEST_F(NavTest, AgentAtRestWakesForWhatConcernsIt) {
 }
 
 TEST_F(NavTest, WalkerMeetsAnAgentAtRestAsItWouldAnAwakeOne) {
-  for (const auto type : {ObstacleAvoidanceType::Medium, ObstacleAvoidanceType::None}) {
-    SCOPED_TRACE(type == ObstacleAvoidanceType::None ? "no avoidance" : "avoidance");
+  using Type = ObstacleAvoidanceType;
+  // A walker at 3.5 m/s passes 5 cm off the centre of an agent at rest. Where either avoids, the
+  // resting one wakes a half second of the walker's travel ahead (1.75 m, 2.75 m apart centre to
+  // centre), so the walker sees it and steers round, or it steps aside; where neither does, only
+  // once the walker could overlap it within a step or two (1.28 m), and before it does (1 m).
+  struct Meeting {
+    const char* name;
+    Type walker;
+    Type standing;
+    float wokeFrom;  // centre-to-centre metres after the step it wakes in, at least
+    float wokeBy;    // and at most
+  };
+  const Meeting meetings[] = {
+      {"both avoid", Type::Medium, Type::Medium, 2.5f, 2.8f},
+      {"neither avoids", Type::None, Type::None, 1.0f, 1.3f},
+      {"the walker avoids", Type::Medium, Type::None, 2.5f, 2.8f},
+      {"the standing one avoids", Type::None, Type::Medium, 2.5f, 2.8f},
+  };
+  for (const Meeting& m : meetings) {
+    SCOPED_TRACE(m.name);
     Application::Reset();
     Ground(40.0f);
     NavMeshAgent& standing = Agent({0, 0, 0});
     NavMeshAgent& walker = Agent({-10, 0, 0.05f});
-    standing.obstacleAvoidanceType = walker.obstacleAvoidanceType = type;
+    standing.obstacleAvoidanceType = m.standing;
+    walker.obstacleAvoidanceType = m.walker;
     Application::Advance(0.5f, kStep);
     ASSERT_TRUE(standing.isResting());
     ASSERT_TRUE(walker.SetDestination({10, 0, 0.05f}));
-    bool woke = false;
+    float wokeAt = -1.0f;
     float closest = 1e9f;
     for (int i = 0; i < 500 && walker.hasPath(); ++i) {
       Application::Step(kStep);
-      woke |= !standing.isResting();
       const float apart = Flat(walker.transform().position(), standing.transform().position());
+      if (wokeAt < 0.0f && !standing.isResting()) wokeAt = apart;
       closest = std::min(closest, apart);
     }
-    EXPECT_TRUE(woke);
+    EXPECT_GE(wokeAt, m.wokeFrom);
+    EXPECT_LE(wokeAt, m.wokeBy);
     EXPECT_FALSE(walker.hasPath()) << "got past";
     EXPECT_GT(closest, 0.9f) << "never walked through it";
     Application::Advance(2.0f, kStep);
