@@ -84,6 +84,7 @@ void Application::Step(float frameSeconds) {
   life.ProcessDestroyQueue();
   life.CompactHookLists();
   ForEachModule([](EngineModule& m) { m.EndFrame(); });
+  ForEachModule([](EngineModule& m) { m.AfterDraw(); });
   t.inFrame = false;
 }
 

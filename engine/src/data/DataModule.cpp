@@ -75,7 +75,7 @@ void DataModule::BeginFrame() {
   AsyncOperation::Finish(request.state, !done);
 }
 
-void DataModule::EndFrame() {
+void DataModule::AfterDraw() {
   // Callbacks of these switches cannot ask for more (see RefuseInsideSwitch), so this ends.
   std::vector<Request> requests = std::move(atFrameEnd_);
   atFrameEnd_.clear();

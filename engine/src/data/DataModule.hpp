@@ -23,11 +23,12 @@ public:
   /// The module, made and registered on first use.
   static DataModule& Get();
 
-  /// Scene switches come before input and UI so a frame never mixes two scenes, and at the end
-  /// before rendering so the frame drawn shows the scenes switched in.
+  /// Scene switches come before input and UI so a frame never mixes two scenes. One asked for
+  /// inside a frame comes once the frame is drawn: a scene is first drawn after its Starts, which
+  /// wait for its first frame (menus a Start hides would otherwise show for a frame).
   ModuleOrder order() const override { return ModuleOrder::Data; }
   void BeginFrame() override;
-  void EndFrame() override;
+  void AfterDraw() override;
   void Shutdown() override;
 
   /// A load built at once: switched in now outside a frame, else at the frame's end. False when

@@ -6,6 +6,7 @@
 
 #include "DataTestSupport.hpp"
 #include "engine/app/Application.hpp"
+#include "engine/render/RenderModule.hpp"
 #include "engine/time/Time.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -228,6 +229,27 @@ TEST_F(SceneLoadingTest, LoadAskedDuringUpdateTakesEffectAtTheEndOfThatFrame) {
   Application::Step(kFrame);
   EXPECT_EQ(CallLog::calls, (std::vector<std::string>{"Guest:Start", "Guest:Update", "Guest:LateUpdate"}));
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SceneLoadingTest, AFrameThatAsksForASceneIsDrawnInTheOldOneAndTheNewOneIsFirstDrawnStarted) {
+  // Drawn before its Starts, a scene would show what they hide or set up (a menu, a popup).
+  const int token = RenderModule::Instance().AddSubmitter(0, [](Renderer&, const FrameParams&) {
+    CallLog::calls.push_back("drawn in " + SceneManager::GetActiveScene().name());
+  });
+  ASSERT_TRUE(SceneManager::LoadScene("Switching"));
+  Application::Step(kFrame);
+  CallLog::calls.clear();
+  Application::Step(kFrame);  // the switcher asks for Annex
+  ASSERT_TRUE(CallLog::Has("drawn in Switching"));
+  EXPECT_LT(CallLog::IndexOf("drawn in Switching"), CallLog::IndexOf("Later:OnDestroy"));
+  EXPECT_FALSE(CallLog::Has("drawn in Annex"));
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Annex") << "the switch still ends the frame";
+
+  CallLog::calls.clear();
+  Application::Step(kFrame);
+  EXPECT_EQ(CallLog::calls,
+            (std::vector<std::string>{"Guest:Start", "Guest:Update", "Guest:LateUpdate", "drawn in Annex"}));
+  RenderModule::Instance().RemoveSubmitter(token);
 }
 
 TEST_F(SceneLoadingTest, BackgroundLoadBuildsABudgetOfObjectsPerFrameWhileTheOpenSceneRuns) {

@@ -36,6 +36,8 @@ public:
   virtual void AfterUpdate() {}
   /// After LateUpdate and the end-of-frame destruction (rendering).
   virtual void EndFrame() {}
+  /// After every module's EndFrame, once the frame is drawn (scene switches asked for during it).
+  virtual void AfterDraw() {}
   /// Application::Reset is tearing everything down; the module is deleted right after.
   virtual void Shutdown() {}
 };
