@@ -604,8 +604,14 @@ void AgentCrowd::Step(float dt) {
     if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
   WakeApproached();
   crowd_->update(dt, shared ? *workers_ : serial_);
-  ReadPoses(dt, shared ? *workers_ : serial_);
-  if (shared) workers_->Rest();
+  if (!shared) {
+    // On one thread each agent acts on its checks as soon as it has made them.
+    for (NavMeshAgent* a : agents_)
+      if (a->crowdIndex_ >= 0) Act(*a, ReadPose(*a, dt));
+    return;
+  }
+  ReadPoses(dt, *workers_);
+  workers_->Rest();
   SettleAll(dt);
 }
 
@@ -671,20 +677,21 @@ void AgentCrowd::SettleAll(float dt) {
     } else if (touched && (after & kQuiet) && NeighbourTouched(a)) {
       after = Recount(a, after);
     }
-    if (after & kReplace) {
+    if (after & (kReplace | kResetPath)) {
       Touch(a.crowdIndex_);
-      Replace(a, a.simulated_);
-      Touch(a.crowdIndex_);
-      replaced = touched = true;
-    } else if (after & kResetPath) {
-      Touch(a.crowdIndex_);
-      ResetPath(a);
       touched = true;
-    } else if (after & kRest) {
-      Rest(a);
+      replaced |= (after & kReplace) != 0;
     }
+    Act(a, after);
+    if (after & kReplace) Touch(a.crowdIndex_);
   }
   if (touched) std::fill(touched_.begin(), touched_.end(), 0);
+}
+
+void AgentCrowd::Act(NavMeshAgent& agent, std::uint8_t after) {
+  if (after & kReplace) Replace(agent, agent.simulated_);
+  else if (after & kResetPath) ResetPath(agent);
+  else if (after & kRest) Rest(agent);
 }
 
 std::uint8_t AgentCrowd::Recount(NavMeshAgent& agent, std::uint8_t after) {

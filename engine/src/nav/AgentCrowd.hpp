@@ -101,13 +101,15 @@ private:
   void ReadSettings(NavMeshAgent& agent);
   void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   void Prepare(NavMeshAgent& agent, float dt);
-  // The step's results in two parts: what each agent takes from the crowd for itself, its pose
-  // and its checks, which touches nothing another agent reads and runs on the workers; then, in
-  // the agents' order on the calling thread, what those checks decided that changes the crowd.
+  // The step's results, shared out, in two parts: what each agent takes from the crowd for
+  // itself, its pose and its checks, which touches nothing another agent reads and runs on the
+  // workers; then, in the agents' order on the calling thread, what those checks decided that
+  // changes the crowd.
   void ReadPoses(float dt, NavWorkers& workers);
   // The pose, role and checks of one agent; returns what is left to do (AfterStep bits).
   std::uint8_t ReadPose(NavMeshAgent& agent, float dt);
   void SettleAll(float dt);
+  void Act(NavMeshAgent& agent, std::uint8_t after);
   // Crowd entries SettleAll changed this step: an agent whose neighbour is among them checks
   // again what it read of that neighbour, as it would have seen it after the change.
   void Touch(int index);
