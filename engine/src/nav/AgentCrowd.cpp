@@ -96,6 +96,17 @@ bool Avoids(const NavMeshAgent& agent) {
   return agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
 }
 
+// What the step leaves for the calling thread to do with an agent, in the agents' order.
+enum AfterStep : std::uint8_t {
+  kReplace = 1,    // off the navmesh: placed again at the nearest point
+  kResetPath = 2,  // arrived, crowded out of the end, or its path failed
+  kRest = 4,       // stood still long enough
+  // Without a path and neither moving nor drifting, it stood still unless a walker was near:
+  // what it found must be checked again if a neighbour's path was cleared before its turn.
+  kQuiet = 8,
+  kNested = 16,  // its pose is read on the calling thread, after its ancestors'
+};
+
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
          targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -134,6 +145,7 @@ void AgentCrowd::Add(NavMeshAgent& agent) {
   agent.followsTransform_ = agent.updatePosition;
   agents_.push_back(&agent);
   anyPending_ = true;
+  nestedFor_ = ~std::uint64_t{0};
 }
 
 void AgentCrowd::Remove(NavMeshAgent& agent) {
@@ -146,6 +158,7 @@ void AgentCrowd::Remove(NavMeshAgent& agent) {
   agent.listSlot_ = -1;
   agent.hasPath_ = false;
   agent.velocity_ = glm::vec3(0.0f);
+  nestedFor_ = ~std::uint64_t{0};
 }
 
 bool AgentCrowd::Create(int capacity) {
@@ -168,6 +181,7 @@ bool AgentCrowd::Create(int capacity) {
   capacity_ = capacity;
   priorityAt_.assign(static_cast<std::size_t>(capacity), kDefaultPriority);
   avoidsAt_.assign(static_cast<std::size_t>(capacity), 0);
+  touched_.assign(static_cast<std::size_t>(capacity), 0);
   return true;
 }
 
@@ -430,11 +444,9 @@ bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& 
   return false;
 }
 
-void AgentCrowd::MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before) {
-  const bool still = !agent.hasPath_ && glm::length(agent.velocity_) < kAtRestSpeed &&
-                     Distance2D(agent.simulated_, before) < kRestDrift && !MovingNeighbour(agent, ag);
-  agent.stillSteps_ = still ? agent.stillSteps_ + 1 : 0;
-  if (agent.stillSteps_ >= kStillStepsBeforeRest) Rest(agent);
+bool AgentCrowd::CountStill(NavMeshAgent& agent, bool still) {
+  agent.stillSteps_ = still ? agent.stillBefore_ + 1 : 0;
+  return agent.stillSteps_ >= kStillStepsBeforeRest;
 }
 
 void AgentCrowd::WakeApproached() {
@@ -592,9 +604,15 @@ void AgentCrowd::Step(float dt) {
     if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
   WakeApproached();
   crowd_->update(dt, shared ? *workers_ : serial_);
-  if (shared) workers_->Rest();
-  for (std::size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->crowdIndex_ >= 0) ReadBack(*agents_[i], dt);
+  if (!shared) {
+    // On one thread each agent acts on its checks as soon as it has made them.
+    for (NavMeshAgent* a : agents_)
+      if (a->crowdIndex_ >= 0) Act(*a, ReadPose(*a, dt));
+    return;
+  }
+  ReadPoses(dt, *workers_);
+  workers_->Rest();
+  SettleAll(dt);
 }
 
 void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
@@ -626,18 +644,77 @@ void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
     lessImportant |= other > agent.checkedPriority_;
   }
   agent.givesWay_ = moreImportant;
-  agent.holdsCourse_ = lessImportant && !moreImportant && !agent.finalApproach_;
+  agent.holdsCourse_ = lessImportant && !moreImportant;
 }
 
-void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
+void AgentCrowd::ReadPoses(float dt, NavWorkers& workers) {
+  if (nestedFor_ != Transform::parentChanges()) FindNested();
+  afterStep_.resize(agents_.size());
+  auto poses = [&](int begin, int end, int) {
+    for (int i = begin; i < end; ++i) {
+      NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
+      std::uint8_t& after = afterStep_[static_cast<std::size_t>(i)];
+      if (a.crowdIndex_ < 0) after = 0;
+      else after = a.nested_ ? std::uint8_t{kNested} : ReadPose(a, dt);
+    }
+  };
+  workers.For(static_cast<int>(agents_.size()), poses);
+}
+
+void AgentCrowd::SettleAll(float dt) {
+  bool replaced = false;
+  bool touched = false;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    std::uint8_t after = afterStep_[i];
+    NavMeshAgent& a = *agents_[i];
+    if (after & kNested) {
+      after = ReadPose(a, dt);
+    } else if (replaced && a.crowdIndex_ >= 0 && !(after & kReplace) && NeighbourTouched(a)) {
+      // A neighbour placed again may have taken the crowd entry another agent saw: everyone
+      // after it reads its role again should that entry be among their neighbours.
+      FindRole(a, *crowd_->getAgent(a.crowdIndex_));
+      if (after & kQuiet) after = Recount(a, after);
+    } else if (touched && (after & kQuiet) && NeighbourTouched(a)) {
+      after = Recount(a, after);
+    }
+    if (after & (kReplace | kResetPath)) {
+      Touch(a.crowdIndex_);
+      touched = true;
+      replaced |= (after & kReplace) != 0;
+    }
+    Act(a, after);
+    if (after & kReplace) Touch(a.crowdIndex_);
+  }
+  if (touched) std::fill(touched_.begin(), touched_.end(), 0);
+}
+
+void AgentCrowd::Act(NavMeshAgent& agent, std::uint8_t after) {
+  if (after & kReplace) Replace(agent, agent.simulated_);
+  else if (after & kResetPath) ResetPath(agent);
+  else if (after & kRest) Rest(agent);
+}
+
+std::uint8_t AgentCrowd::Recount(NavMeshAgent& agent, std::uint8_t after) {
+  const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
+  const bool rests = CountStill(agent, !MovingNeighbour(agent, ag));
+  return static_cast<std::uint8_t>(rests ? after | kRest : after & ~kRest);
+}
+
+void AgentCrowd::FindNested() {
+  nestedFor_ = Transform::parentChanges();
+  for (NavMeshAgent* a : agents_) {
+    const Transform* parent = a->transform().parent();
+    a->nested_ = parent && parent->gameObject().GetComponentInParent<NavMeshAgent>() != nullptr;
+  }
+}
+
+std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt) {
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
     // Off the mesh (an obstacle appeared on top of it): back to the nearest point, path kept.
-    const glm::vec3 at = Ground(ag->npos);
-    agent.simulated_ = at;
+    agent.simulated_ = Ground(ag->npos);
     agent.followsTransform_ = false;
-    Replace(agent, at);
-    return;
+    return kReplace;
   }
   const glm::vec3 before = agent.simulated_;
   agent.simulated_ = Ground(ag->npos);
@@ -649,18 +726,33 @@ void AgentCrowd::ReadBack(NavMeshAgent& agent, float dt) {
   agent.finalApproach_ = false;
   agent.endDistance_ = -1.0f;
   FindRole(agent, *ag);
-  if (!agent.hasPath_) return MaybeRest(agent, *ag, before);
-  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-    ResetPath(agent);
-    return;
+  if (!agent.hasPath_) {
+    const bool quiet = glm::length(agent.velocity_) < kAtRestSpeed &&
+                       Distance2D(agent.simulated_, before) < kRestDrift;
+    agent.stillBefore_ = agent.stillSteps_;
+    const bool rests = CountStill(agent, quiet && !MovingNeighbour(agent, *ag));
+    return static_cast<std::uint8_t>((quiet ? kQuiet : 0) | (rests ? kRest : 0));
   }
-  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return kResetPath;
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
   const float left = CornerDistanceToEnd(*ag);
   agent.endDistance_ = StraightDistanceToEnd(*ag);
   agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kNavSlowDownRadii;
-  if (left < 0.0f) return;
+  if (left < 0.0f) return 0;
   if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || CrowdedOut(agent, *ag, left))
-    ResetPath(agent);
+    return kResetPath;
+  return 0;
+}
+
+void AgentCrowd::Touch(int index) {
+  if (index >= 0) touched_[static_cast<std::size_t>(index)] = 1;
+}
+
+bool AgentCrowd::NeighbourTouched(const NavMeshAgent& agent) const {
+  const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
+  for (int i = 0; i < ag.nneis; ++i)
+    if (touched_[static_cast<std::size_t>(ag.neis[i].idx)]) return true;
+  return false;
 }
 
 bool AgentCrowd::CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const {

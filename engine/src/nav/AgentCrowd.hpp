@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -100,13 +101,30 @@ private:
   void ReadSettings(NavMeshAgent& agent);
   void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   void Prepare(NavMeshAgent& agent, float dt);
-  void ReadBack(NavMeshAgent& agent, float dt);
+  // The step's results, shared out, in two parts: what each agent takes from the crowd for
+  // itself, its pose and its checks, which touches nothing another agent reads and runs on the
+  // workers; then, in the agents' order on the calling thread, what those checks decided that
+  // changes the crowd.
+  void ReadPoses(float dt, NavWorkers& workers);
+  // The pose, role and checks of one agent; returns what is left to do (AfterStep bits).
+  std::uint8_t ReadPose(NavMeshAgent& agent, float dt);
+  void SettleAll(float dt);
+  void Act(NavMeshAgent& agent, std::uint8_t after);
+  // Crowd entries SettleAll changed this step: an agent whose neighbour is among them checks
+  // again what it read of that neighbour, as it would have seen it after the change.
+  void Touch(int index);
+  bool NeighbourTouched(const NavMeshAgent& agent) const;
+  // Counts the still step again, with its neighbours as they are now.
+  std::uint8_t Recount(NavMeshAgent& agent, std::uint8_t after);
+  // Which agents are below another agent, worked out again when the hierarchy or the agents
+  // change.
+  void FindNested();
   void Stop(NavMeshAgent& agent);
   // Takes an agent at rest out of the crowd, and puts it back.
   void Rest(NavMeshAgent& agent);
   bool Wake(NavMeshAgent& agent);
-  // Counts the steps an agent without a path stands still and lets it rest after a while.
-  void MaybeRest(NavMeshAgent& agent, const dtCrowdAgent& ag, glm::vec3 before);
+  // Counts the steps an agent without a path stands still; true once it is time to rest.
+  static bool CountStill(NavMeshAgent& agent, bool still);
   bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
@@ -135,6 +153,9 @@ private:
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
+  std::vector<unsigned char> touched_;  // by crowd index, changed by SettleAll this step
+  std::vector<std::uint8_t> afterStep_;  // by list slot, what the step left to do
+  std::uint64_t nestedFor_ = ~std::uint64_t{0};  // the hierarchy count nested_ was found for
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "NavTestScene.hpp"
@@ -152,5 +153,45 @@ TEST_F(NavTest, AgentsJoiningOrLeavingTheParkLeaveTheRestingOnesAlone) {
   Application::Advance(5.0f, kStep);
   EXPECT_FALSE(newcomer.hasPath());
   EXPECT_LT(Flat(other.transform().position(), {5, 0, 5}), 1.5f) << "pushed aside at most";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NavTest, StandingAgentCountsItsStillStepsFromItsNeighboursArrival) {
+  // A walker stops 1.5 m short of a standing agent, which it kept awake on the way. The standing
+  // one sees the agents listed before it as they are after their step, arrived and stopped, and
+  // those after it as they were before: its count of still steps starts a step later when the
+  // walker is listed after it, whether the step is shared among workers or not.
+  struct Order {
+    const char* name;
+    bool walkerFirst;
+    int stepsToRest;  // from the step the walker arrives to the one the standing agent rests in
+  };
+  const Order orders[] = {{"walker listed first", true, 9}, {"walker listed after", false, 10}};
+  for (const Order& o : orders) {
+    for (const int workers : {1, 4}) {
+      SCOPED_TRACE(std::string(o.name) + ", workers " + std::to_string(workers));
+      Application::Reset();
+      NavMesh::SetWorkerThreads(workers);
+      NavMesh::SetAgentsForWorkerThreads(1);
+      Ground(40.0f);
+      NavMeshAgent* walker = o.walkerFirst ? &Agent({-8, 0, 0}) : nullptr;
+      NavMeshAgent& standing = Agent({0, 0, 0});
+      if (!walker) walker = &Agent({-8, 0, 0});
+      Application::Step(kStep);
+      ASSERT_TRUE(walker->SetDestination({-1.5f, 0, 0}));
+      int arrived = -1;
+      int rested = -1;
+      for (int step = 0; step < 500 && rested < 0; ++step) {
+        Application::Step(kStep);
+        if (arrived < 0 && !walker->hasPath()) {
+          arrived = step;
+          ASSERT_FALSE(standing.isResting()) << "kept awake by the walker";
+        }
+        if (arrived >= 0 && standing.isResting()) rested = step;
+      }
+      ASSERT_GE(arrived, 0);
+      EXPECT_EQ(rested - arrived, o.stepsToRest);
+    }
+  }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

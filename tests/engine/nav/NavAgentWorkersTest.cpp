@@ -42,11 +42,15 @@ private:
 struct CrowdRun {
   std::vector<glm::vec3> positions;
   std::vector<std::string> events;
+  int penned = 0;   // visitors standing where the pen rose
+  int resting = 0;  // at the end
 };
 
 class NavWorkersTest : public NavTest {
 protected:
-  // A crowd crossing a walled park both ways, given new destinations as it goes.
+  // A crowd crossing a walled park both ways, given new destinations as it goes; a pen rises
+  // under some of it while others arrive, and at the end it comes to rest. One visitor carries
+  // an agent of its own, whose transform it moves.
   static CrowdRun Crowd(int workers);
 };
 
@@ -61,6 +65,7 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
   Ground(60.0f);
   for (int i = 0; i < 4; ++i)
     Wall({-15.0f + 10.0f * static_cast<float>(i), 0, i % 2 ? 6.0f : -6.0f}, {1, 20});
+  GameObject& pen = Wall({0, 0, -18.0f}, {10, 8}, false);
   std::vector<NavMeshAgent*> visitors;
   for (int i = 0; i < kVisitors; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;
@@ -74,6 +79,11 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
     zone.isTrigger = true;
     visitors.push_back(&a);
   }
+  auto& rider = GameObject::Create("Rider");
+  rider.transform().SetParent(&visitors[0]->transform(), false);
+  rider.transform().SetLocalPosition({0, 0, 0.6f});
+  rider.AddComponent<NavMeshAgent>();
+  visitors.push_back(rider.GetComponent<NavMeshAgent>());
   auto& sweeper = GameObject::Create("Sweeper");
   sweeper.AddComponent<Rigidbody>().isKinematic = true;
   auto& field = sweeper.AddComponent<SphereCollider>();
@@ -87,9 +97,21 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
       const float z = 27.0f - 0.18f * static_cast<float>((i * 7 + round) % kVisitors);
       EXPECT_TRUE(visitors[i]->SetDestination({-at.x, 0, z}));
     }
-    Application::Advance(6.0f, kStep);
+    Application::Advance(3.0f, kStep);
+    if (round == 1) {
+      for (const NavMeshAgent* a : visitors) {
+        const glm::vec3 at = a->transform().position();
+        run.penned += std::abs(at.x) < 5.0f && std::abs(at.z + 18.0f) < 4.0f;
+      }
+      pen.SetActive(true);
+    }
+    Application::Advance(3.0f, kStep);
   }
-  for (const NavMeshAgent* a : visitors) run.positions.push_back(a->transform().position());
+  Application::Advance(8.0f, kStep);
+  for (const NavMeshAgent* a : visitors) {
+    run.positions.push_back(a->transform().position());
+    run.resting += a->isResting();
+  }
   return run;
 }
 
@@ -103,5 +125,8 @@ TEST_F(NavWorkersTest, OneAndFourWorkersMoveTheCrowdAlikeAndReportTheSameTrigger
     ASSERT_EQ(one.positions[i], four.positions[i]) << "visitor " << i;
   EXPECT_FALSE(one.events.empty()) << "the sweeper met the crowd";
   EXPECT_EQ(one.events, four.events);
+  EXPECT_GT(one.penned, 0) << "the pen rose under the crowd";
+  EXPECT_GT(one.resting, 0) << "the crowd came to rest";
+  EXPECT_EQ(one.resting, four.resting);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -157,6 +157,8 @@ private:
   bool finalApproach_ = false;  // within the crowd's slow-down distance of the end of the path
   bool givesWay_ = false;       // a more important neighbour was near at the last step
   bool holdsCourse_ = false;    // only less important neighbours were near at the last step
+  int stillBefore_ = 0;         // stillSteps_ before the last step counted it
+  bool nested_ = false;         // below another agent, whose pose is written in the same pass
 };
 
 }  // namespace engine
