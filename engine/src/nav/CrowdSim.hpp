@@ -46,8 +46,9 @@ public:
   int load() const { return load_; }
 
 private:
-  // What one worker thread needs of its own.
-  struct Scratch {
+  // What one worker thread needs of its own, on cache lines of its own: the counter is written
+  // for every agent the worker steers.
+  struct alignas(64) Scratch {
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<VelocitySampler> sampler;
     int avoiding = 0;  // walking agents it steered this step that avoid others
