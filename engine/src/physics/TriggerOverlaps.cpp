@@ -40,16 +40,18 @@ void TriggerOverlaps::Remove(ColliderRecord& r) {
 
 void TriggerOverlaps::Unsettle(OverlapNote& note) {
   if (note.settled < 0) return;
-  settledAlive_[static_cast<std::size_t>(note.settled)] = 0;
+  const auto k = static_cast<std::size_t>(note.settled);
+  settledAlive_[k] = 0;
   ++deadSettled_;
+  if (settled_.items[k].owner) --settledOnBodies_;
   note.settled = -1;
 }
 
 void TriggerOverlaps::Settle(OverlapNote& note, const b2AABB& box, const Item& item) {
   note.settled = static_cast<int>(settled_.items.size());
-  settled_.boxes.push_back(box);
-  settled_.items.push_back(item);
+  settled_.Add(box, item);
   settledAlive_.push_back(1);
+  if (item.owner) ++settledOnBodies_;
 }
 
 void TriggerOverlaps::Gather(PhysicsRecords& records) {
@@ -60,8 +62,11 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
     settled_.Clear();
     settledAlive_.clear();
     deadSettled_ = 0;
+    settledOnBodies_ = 0;
   }
   moving_.Clear();
+  loose_.Clear();
+  looseGridded_ = false;
   if (carries_.size() < cs.size()) carries_.resize(cs.size(), 0);
   std::size_t outside = 0;  // still colliders not in the settled grid
   std::size_t kept = 0;
@@ -95,8 +100,7 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
       continue;
     }
     outside += still ? 1 : 0;
-    moving_.boxes.push_back(r.bounds);
-    moving_.items.push_back(item);
+    (r.owner ? static_cast<Placed&>(moving_) : loose_).Add(r.bounds, item);
   }
   order_.resize(kept);
   // The settled grid's cells fit both kinds of collider as they were when it was built; the
@@ -148,12 +152,23 @@ void TriggerOverlaps::SortNeighbours() {
       std::swap(neighbours_[m - 1], neighbours_[m]);
 }
 
+const TriggerOverlaps::Layer& TriggerOverlaps::OnBodies() {
+  if (settledOnBodies_ == 0) return moving_;
+  // Bodies are few in a park: copying the moving ones costs less than a second look-up.
+  onBodies_.boxes = moving_.boxes;
+  onBodies_.items = moving_.items;
+  for (std::size_t k = 0; k < settled_.items.size(); ++k)
+    if (settledAlive_[k] && settled_.items[k].owner) onBodies_.Add(settled_.boxes[k], settled_.items[k]);
+  onBodies_.grid.Build(onBodies_.boxes);
+  return onBodies_;
+}
+
 void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
   Gather(records);
   found_.clear();
   crossed_.clear();
-  // Among the moving: items are in registration order and each pair is seen from its first
-  // collider, so these come out sorted.
+  // Among the moving on bodies: items are in registration order and each pair is seen from its
+  // first collider, so these come out sorted.
   for (std::size_t i = 0; i < moving_.items.size(); ++i) {
     const Item& a = moving_.items[i];
     neighbours_.clear();
@@ -163,7 +178,22 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
     SortNeighbours();
     for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
   }
-  if (settled_.items.size() == deadSettled_) return;
+  // Loose colliders with those on bodies, moving or settled.
+  if (!loose_.items.empty() && (!moving_.items.empty() || settledOnBodies_ > 0)) {
+    const Layer& bodies = OnBodies();
+    for (std::size_t u = 0; u < loose_.items.size(); ++u) {
+      const Item& a = loose_.items[u];
+      bodies.grid.Query(loose_.boxes[u], [&](int b) {
+        const Item& item = bodies.items[static_cast<std::size_t>(b)];
+        if (Touch(records, a, item)) crossed_.push_back(PairOf(a, item));
+      });
+    }
+  }
+  if (settled_.items.size() > deadSettled_) PairWithSettled(records);
+  if (!std::is_sorted(crossed_.begin(), crossed_.end())) std::sort(crossed_.begin(), crossed_.end());
+}
+
+void TriggerOverlaps::PairWithSettled(const PhysicsRecords& records) {
   if (walkSideBySide_) {
     // The two grids' cells are alike: walk the moving colliders' cells only and look into the
     // same cells of the settled grid.
@@ -173,11 +203,9 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
       const Item& b = settled_.items[static_cast<std::size_t>(k)];
       if (Touch(records, a, b)) crossed_.push_back(PairOf(a, b));
     });
-    std::sort(crossed_.begin(), crossed_.end());
     return;
   }
   // Few settled colliders: each looks around itself in the moving grid, in registration order.
-  bool sorted = true;
   for (std::size_t k = 0; k < settled_.items.size(); ++k) {
     if (!settledAlive_[k]) continue;
     const Item& b = settled_.items[k];
@@ -186,13 +214,8 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
       if (Touch(records, moving_.items[static_cast<std::size_t>(m)], b)) neighbours_.push_back(m);
     });
     SortNeighbours();
-    for (int m : neighbours_) {
-      const Pair p = PairOf(moving_.items[static_cast<std::size_t>(m)], b);
-      sorted = sorted && (crossed_.empty() || crossed_.back() < p);
-      crossed_.push_back(p);
-    }
+    for (int m : neighbours_) crossed_.push_back(PairOf(moving_.items[static_cast<std::size_t>(m)], b));
   }
-  if (!sorted) std::sort(crossed_.begin(), crossed_.end());
 }
 
 void TriggerOverlaps::Merge() {

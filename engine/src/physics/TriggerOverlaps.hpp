@@ -32,6 +32,11 @@ struct TriggerEvent {
 /// pairs are kept sorted by the colliders' registrations and diffed against the last step's, so
 /// the events come out in the order they are delivered, and the same as when every pair is found
 /// afresh.
+///
+/// A pair counts only when one side is on a Rigidbody, and in a park most colliders that move
+/// (the visitors' trigger spheres) have none. Only the moving colliders on bodies are gridded
+/// every step; each moving collider without one looks around itself among the colliders on
+/// bodies alone, moving or settled.
 class TriggerOverlaps {
 public:
   /// Finds the pairs among the colliders' current shapes (already placed) and queues the enters,
@@ -55,6 +60,12 @@ public:
   template <class Visit>
   void Query(const b2AABB& box, Visit visit) const {
     moving_.grid.Query(box, [&](int i) { visit(moving_.items[static_cast<std::size_t>(i)].slot); });
+    // The step itself never needs the moving colliders without a body in a grid.
+    if (!looseGridded_) {
+      looseGrid_.Build(loose_.boxes);
+      looseGridded_ = true;
+    }
+    looseGrid_.Query(box, [&](int i) { visit(loose_.items[static_cast<std::size_t>(i)].slot); });
     settled_.grid.Query(box, [&](int k) {
       if (settledAlive_[static_cast<std::size_t>(k)]) visit(settled_.items[static_cast<std::size_t>(k)].slot);
     });
@@ -82,23 +93,34 @@ private:
     std::uint64_t registration;
     int slot;
   };
-  /// Placed colliders in registration order, their boxes, and a grid over them.
-  struct Layer {
+  /// Placed colliders in registration order and their boxes.
+  struct Placed {
     std::vector<b2AABB> boxes;
     std::vector<Item> items;
-    OverlapGrid grid;
     void Clear() {
       boxes.clear();
       items.clear();
     }
+    void Add(const b2AABB& box, const Item& item) {
+      boxes.push_back(box);
+      items.push_back(item);
+    }
+  };
+  /// ... and a grid over them.
+  struct Layer : Placed {
+    OverlapGrid grid;
   };
   void Gather(PhysicsRecords& records);
+  /// The colliders on bodies, moving and settled, that the loose colliders look among.
+  const Layer& OnBodies();
   void Settle(OverlapNote& note, const b2AABB& box, const Item& item);
   void Unsettle(OverlapNote& note);
   static bool Touch(const PhysicsRecords& records, const Item& a, const Item& b);
   static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
   /// Every pair with a side among the moving: between two of them, then with a settled one.
   void FindPairs(PhysicsRecords& records);
+  /// The pairs of the moving colliders on bodies with the settled ones, into `crossed_`.
+  void PairWithSettled(const PhysicsRecords& records);
   /// The last step's pairs between two settled colliders, and the pairs found, into `pairs_`.
   void Merge();
   void Diff(PhysicsRecords& records);
@@ -107,14 +129,23 @@ private:
   void SortNeighbours();
 
   std::vector<Registered> order_;  // colliders by registration, some since removed
-  // The colliders that moved or are not settled, in a grid built every step.
+  // The colliders on bodies that moved or are not settled, in a grid built every step.
   Layer moving_;
+  // The others that moved or are not settled, without a body: they pair with colliders on bodies
+  // only, so they are gridded only when a query asks for them.
+  Placed loose_;
+  mutable OverlapGrid looseGrid_;
+  mutable bool looseGridded_ = false;
+  // The moving and live settled colliders on bodies, gathered when some are settled and there
+  // are loose colliders to look among them.
+  Layer onBodies_;
   // Colliders that did not move, kept with the shape and grid of when they were settled. One that
   // moves, changes or leaves is marked dead; the grid is built again once the dead ones and the
   // colliders that stood still outside it are many next to the live ones.
   Layer settled_;
   std::vector<std::uint8_t> settledAlive_;
   std::size_t deadSettled_ = 0;
+  std::size_t settledOnBodies_ = 0;  // live
   float settledSides_ = 0.0f;  // the settled boxes' longer sides, summed when they were settled
   bool resettle_ = false;  // the next Update builds the settled grid again
   bool walkSideBySide_ = false;  // the moving grid has the settled grid's cells
