@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "PhysicsTestSupport.hpp"
+#include "engine/physics/Physics.hpp"
 
 using namespace engine;
 using namespace physics_test;
@@ -50,6 +51,9 @@ struct CrowdCase {
   // pairs at rest meet pairs on the move.
   int restEvery = 0;
   float giantSize = 1.0f;  // every tenth walker's radius is scaled by this
+  int bodyEvery = 1;  // only every this many walkers is on a body, as visitors among keepers
+  // Every fifth step one walker in seven gains or loses its body, wherever it stands.
+  bool swapBodies = false;
 };
 
 class TriggerCrowd : public PhysicsTest, public testing::WithParamInterface<CrowdCase> {
@@ -85,6 +89,21 @@ protected:
     }
     return out;
   }
+  /// The discs a circle meets, with or without a body, leaving out those too close to call.
+  std::set<int> Met(glm::vec3 center, float radius, std::set<int>& undecided) const {
+    std::set<int> out;
+    for (std::size_t i = 0; i < discs.size(); ++i) {
+      const float gap = glm::distance(discs[i].object->transform().position(), center) - (discs[i].radius + radius);
+      if (std::abs(gap) < 1e-3f) undecided.insert(static_cast<int>(i));
+      else if (gap < 0.0f) out.insert(static_cast<int>(i));
+    }
+    return out;
+  }
+  void SwapBody(Disc& d) {
+    if (d.body) DestroyImmediate(*d.object->GetComponent<Rigidbody>());
+    else d.object->AddComponent<Rigidbody>().isKinematic = true;
+    d.body = !d.body;
+  }
   std::vector<Disc> discs;
 };
 
@@ -101,7 +120,8 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
   const std::size_t firstWalker = discs.size();
   for (int i = 0; i < 120; ++i) {
     const float scale = i % 10 == 0 ? GetParam().giantSize : 1.0f;
-    Add({coordinate(random), coordinate(random)}, scale * size(random), true, i % 3 != 0);
+    const bool body = i % GetParam().bodyEvery == 0;
+    Add({coordinate(random), coordinate(random)}, scale * size(random), body, i % 3 != 0);
   }
   const std::size_t lastWalker = discs.size();
   Add({10, 5}, 12.0f, false, true);  // enabled after the walkers, unlike the first zone
@@ -114,6 +134,8 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
       const glm::vec3 p = t.position() + glm::vec3(stride(random), 0, stride(random));
       t.SetPosition(glm::clamp(p, glm::vec3(-22.0f), glm::vec3(22.0f)));
     }
+    if (GetParam().swapBodies && step % 5 == 2)
+      for (std::size_t i = firstWalker + static_cast<std::size_t>(step % 7); i < lastWalker; i += 7) SwapBody(discs[i]);
     Steps(1);
     std::set<Pair> undecided;
     std::set<Pair> expected = Expected(undecided);
@@ -123,6 +145,16 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
       seen.erase(p);
     }
     ASSERT_EQ(seen, expected) << GetParam().what << ", step " << step;
+
+    // An overlap query sees every collider, whether or not it can make a pair.
+    const glm::vec3 center = discs[firstWalker + static_cast<std::size_t>(step) % (lastWalker - firstWalker)].object->transform().position();
+    std::set<int> undecidedMet;
+    std::set<int> met = Met(center, 3.0f, undecidedMet);
+    std::set<int> found;
+    for (const Ref<Collider>& c : Physics::OverlapSphere(center, 3.0f))
+      if (!undecidedMet.count(c->GetComponent<PairNote>()->id)) found.insert(c->GetComponent<PairNote>()->id);
+    for (int i : undecidedMet) met.erase(i);
+    ASSERT_EQ(found, met) << GetParam().what << ", query at step " << step;
   }
   EXPECT_EQ(LivePairs::faults, std::vector<std::string>{});
   EXPECT_GT(LivePairs::pairs.size(), 20u) << "the crowd is dense enough to test something";
@@ -134,5 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrowd,
                                          CrowdCase{"HalfAtRest", "half of the walkers at rest", {15, -15}, 2},
                                          CrowdCase{"FewAtRest", "a fifth of the walkers at rest", {15, -15}, 5},
                                          CrowdCase{"GiantsHalfAtRest", "giant walkers among them, half at rest",
-                                                   {15, -15}, 2, 8.0f}),
+                                                   {15, -15}, 2, 8.0f},
+                                         CrowdCase{"FewOnBodies", "one walker in four on a body", {15, -15}, 0, 1.0f, 4},
+                                         CrowdCase{"FewOnBodiesHalfAtRest", "one walker in four on a body, half at rest",
+                                                   {15, -15}, 2, 1.0f, 4},
+                                         CrowdCase{"BodiesComeAndGo", "walkers gaining and losing bodies, half at rest",
+                                                   {15, -15}, 2, 1.0f, 3, true},
+                                         CrowdCase{"BodiesComeAndGoFarOutpost", "bodies coming and going, an outpost far away",
+                                                   {90000, -70000}, 5, 8.0f, 3, true}),
                          [](const testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
