@@ -80,7 +80,9 @@ void OverlapGrid::Build(const std::vector<b2AABB>& boxes, float cell) {
   spans_.resize(boxes.size());
   large_.clear();
   std::size_t total = 0;
+  if (!boxes.empty()) bounds_ = boxes.front();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
+    bounds_.Combine(boxes[i]);
     Span s = CellsOf(boxes[i]);
     const std::int64_t cells = static_cast<std::int64_t>(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1);
     if (cells > kMostCellsPerBox) {

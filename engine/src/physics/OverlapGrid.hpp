@@ -62,6 +62,7 @@ private:
   bool Owns(const Ref& cell, const b2AABB& a, const b2AABB& b) const;
 
   const std::vector<b2AABB>* boxes_ = nullptr;
+  b2AABB bounds_{};  // of all the boxes; meaningless while there are none
   float cell_ = 1.0f, inverseCell_ = 1.0f, sides_ = 0.0f;
   bool dense_ = true;
   std::int32_t originX_ = 0, originY_ = 0, width_ = 1, height_ = 1;  // dense layout
@@ -121,7 +122,8 @@ void OverlapGrid::ForEachLaterNeighbour(int item, Visit visit) const {
 
 template <class Visit>
 void OverlapGrid::Query(const b2AABB& box, Visit visit) const {
-  if (!boxes_) return;
+  // Most boxes asked about in a park lie away from the few colliders on bodies: turned away here.
+  if (!boxes_ || boxes_->empty() || !Overlap(box, bounds_)) return;
   const std::vector<b2AABB>& boxes = *boxes_;
   if (seen_.size() < boxes.size()) seen_.resize(boxes.size(), 0);
   ++query_;

@@ -45,6 +45,7 @@ void PhysicsModule::AddCollider(Collider& collider) {
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
   r = ColliderRecord{};
   r.collider = &collider;
+  r.transform = &collider.transform();
   collider.slot_ = slot;
   collider.registration_ = r.registration = nextRegistration_++;
   overlaps_.Add(slot, collider.registration_);
@@ -111,17 +112,13 @@ void PhysicsModule::ResolveOwners() {
   }
 }
 
-bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
-  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider);
-  if (inputs == r.shapeInputs) {
-    shape = r.computedShape;
-    return r.computedOk;
-  }
+bool PhysicsModule::Reshape(ColliderRecord& r, std::uint64_t parentChanges) {
+  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider, *r.transform, parentChanges);
+  if (inputs == r.shapeInputs) return r.computedOk;
   r.shapeInputs = inputs;
   const bool wasOk = r.computedOk;
   std::string problem;
-  r.computedOk = ColliderGeometry::Compute(*r.collider, shape, problem);
-  r.computedShape = shape;
+  r.computedOk = ColliderGeometry::Compute(*r.collider, *r.transform, r.computedShape, problem);
   if (r.computedOk && wasOk) return true;
   if (!r.computedOk && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,
@@ -131,15 +128,15 @@ bool PhysicsModule::ShapeOf(ColliderRecord& r, PlanarShape& shape) {
 }
 
 void PhysicsModule::PlaceFixtures(float dt) {
+  const std::uint64_t parentChanges = Transform::parentChanges();
   for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
     r.fixtureShapeFresh = false;
     if (r.trigger && !r.fixture && !r.ownBody) continue;  // triggers never reach Box2D
-    PlanarShape shape;
-    r.fixtureShapeFresh = !r.trigger && ShapeOf(r, shape);
+    r.fixtureShapeFresh = !r.trigger && Reshape(r, parentChanges);
     if (r.fixtureShapeFresh) {
-      bodies_.PlaceFixture(records_, r, shape, dt);
-      r.fixtureShape = shape;
+      bodies_.PlaceFixture(records_, r, r.computedShape, dt);
+      r.fixtureShape = r.computedShape;
     } else if (r.fixture || r.ownBody) {
       bodies_.DropFixture(records_, r);
     }
@@ -155,17 +152,15 @@ bool PhysicsModule::StillInPlace(const ColliderRecord& r) const {
 }
 
 void PhysicsModule::UpdateTriggerShapes() {
-  auto& cs = records_.colliders;
-  for (std::size_t i = 0; i < cs.size(); ++i) {
-    ColliderRecord& r = cs[i];
+  const std::uint64_t parentChanges = Transform::parentChanges();
+  for (ColliderRecord& r : records_.colliders) {
     if (!r.collider) continue;
-    PlanarShape shape;
-    if (StillInPlace(r)) {
-      shape = r.fixtureShape;
-    } else if (!ShapeOf(r, shape)) {
+    const bool inPlace = StillInPlace(r);
+    if (!inPlace && !Reshape(r, parentChanges)) {
       overlaps_.Remove(r);
       continue;
     }
+    const PlanarShape& shape = inPlace ? r.fixtureShape : r.computedShape;
     if (r.pairCount > 0) RefreshWantsStay(r);
     if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
   }

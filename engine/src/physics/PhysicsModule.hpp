@@ -48,8 +48,9 @@ private:
   void ResolveOwners();
   /// One fixed step of bodies, fixtures and trigger pairs.
   void StepBodies(float dt);
-  /// The collider's shape now; false (logged once per distinct fault) when it makes none.
-  bool ShapeOf(ColliderRecord& record, PlanarShape& shape);
+  /// Brings the record's `computedShape` up to date with the collider's shape now; false (logged
+  /// once per distinct fault) when it makes none. `parentChanges` is Transform's count.
+  static bool Reshape(ColliderRecord& record, std::uint64_t parentChanges);
   void PlaceFixtures(float dt);
   void UpdateTriggerShapes();
   /// Whether the shape its fixture got before the Box2D step still holds after it.

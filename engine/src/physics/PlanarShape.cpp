@@ -51,10 +51,11 @@ OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
   }
 }
 
-ShapeInputs ColliderGeometry::InputsOf(const Collider& collider) {
+ShapeInputs ColliderGeometry::InputsOf(const Collider& collider, const Transform& transform,
+                                       std::uint64_t parentChanges) {
   ShapeInputs in;
-  in.poseChanges = collider.transform().worldPoseChanges();
-  in.parentChanges = Transform::parentChanges();
+  in.poseChanges = transform.worldPoseChanges();
+  in.parentChanges = parentChanges;
   in.center = collider.center;
   switch (collider.kind_) {
     case Collider::Kind::Box: in.size = static_cast<const BoxCollider&>(collider).size; break;
@@ -64,10 +65,11 @@ ShapeInputs ColliderGeometry::InputsOf(const Collider& collider) {
   return in;
 }
 
-bool ColliderGeometry::Compute(const Collider& collider, PlanarShape& out, std::string& problem) {
-  const Transform& t = collider.transform();
+bool ColliderGeometry::Compute(const Collider& collider, const Transform& t, PlanarShape& out,
+                               std::string& problem) {
   const glm::vec3 signedScale = t.lossyScale();
-  const glm::vec3 scale = glm::abs(signedScale);
+  // std::abs clears the sign bits; glm::abs branches on each component.
+  const glm::vec3 scale(std::abs(signedScale.x), std::abs(signedScale.y), std::abs(signedScale.z));
   // Most colliders sit at their object's origin: spare those the rotation.
   glm::vec3 c = t.position();
   if (collider.center != glm::vec3(0.0f)) c += t.rotation() * (signedScale * collider.center);

@@ -67,10 +67,14 @@ struct ShapeInputs {
 
 /// Reads colliders for the physics module.
 struct ColliderGeometry {
-  static ShapeInputs InputsOf(const Collider& collider);
+  /// `transform` is the collider's and `parentChanges` Transform's count: callers that keep them
+  /// spare the hops through the object, and the count's reading per collider.
+  static ShapeInputs InputsOf(const Collider& collider, const Transform& transform,
+                              std::uint64_t parentChanges);
   /// The collider's current world shape; false, with `problem` saying why, when its size makes no
   /// shape (zero, negative or not finite).
-  static bool Compute(const Collider& collider, PlanarShape& out, std::string& problem);
+  static bool Compute(const Collider& collider, const Transform& transform, PlanarShape& out,
+                      std::string& problem);
 };
 
 }  // namespace engine

@@ -54,6 +54,11 @@ void TriggerOverlaps::Settle(OverlapNote& note, const b2AABB& box, const Item& i
   if (item.owner) ++settledOnBodies_;
 }
 
+TriggerOverlaps::Item TriggerOverlaps::ItemOf(const ColliderRecord& r, int slot) {
+  const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
+  return {r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner, r.registration, slot};
+}
+
 void TriggerOverlaps::Gather(PhysicsRecords& records) {
   auto& cs = records.colliders;
   const bool resettle = resettle_;
@@ -65,7 +70,7 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
     settledOnBodies_ = 0;
   }
   moving_.Clear();
-  loose_.Clear();
+  loose_.clear();
   looseGridded_ = false;
   if (carries_.size() < cs.size()) carries_.resize(cs.size(), 0);
   std::size_t outside = 0;  // still colliders not in the settled grid
@@ -86,12 +91,9 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
     note.placed = false;
     note.trigger = r.trigger;
     note.owner = r.owner;
-    const bool circle = r.shape.kind == PlanarShape::Kind::Circle;
-    const Item item{r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner,
-                    entry.registration, entry.slot};
     if (resettle) {
       note.settled = -1;
-      if (still) Settle(note, r.bounds, item);
+      if (still) Settle(note, r.bounds, ItemOf(r, entry.slot));
     } else if (!still) {
       Unsettle(note);
     }
@@ -100,7 +102,10 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
       continue;
     }
     outside += still ? 1 : 0;
-    (r.owner ? static_cast<Placed&>(moving_) : loose_).Add(r.bounds, item);
+    if (r.owner)
+      moving_.Add(r.bounds, ItemOf(r, entry.slot));
+    else
+      loose_.push_back({r.bounds, entry.slot});
   }
   order_.resize(kept);
   // The settled grid's cells fit both kinds of collider as they were when it was built; the
@@ -179,11 +184,11 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
     for (int j : neighbours_) found_.push_back(PairOf(a, moving_.items[static_cast<std::size_t>(j)]));
   }
   // Loose colliders with those on bodies, moving or settled.
-  if (!loose_.items.empty() && (!moving_.items.empty() || settledOnBodies_ > 0)) {
+  if (!loose_.empty() && (!moving_.items.empty() || settledOnBodies_ > 0)) {
     const Layer& bodies = OnBodies();
-    for (std::size_t u = 0; u < loose_.items.size(); ++u) {
-      const Item& a = loose_.items[u];
-      bodies.grid.Query(loose_.boxes[u], [&](int b) {
+    for (const Loose& l : loose_) {
+      bodies.grid.Query(l.box, [&](int b) {
+        const Item a = ItemOf(records.colliders[static_cast<std::size_t>(l.slot)], l.slot);
         const Item& item = bodies.items[static_cast<std::size_t>(b)];
         if (Touch(records, a, item)) crossed_.push_back(PairOf(a, item));
       });

@@ -62,10 +62,12 @@ public:
     moving_.grid.Query(box, [&](int i) { visit(moving_.items[static_cast<std::size_t>(i)].slot); });
     // The step itself never needs the moving colliders without a body in a grid.
     if (!looseGridded_) {
-      looseGrid_.Build(loose_.boxes);
+      looseBoxes_.clear();
+      for (const Loose& l : loose_) looseBoxes_.push_back(l.box);
+      looseGrid_.Build(looseBoxes_);
       looseGridded_ = true;
     }
-    looseGrid_.Query(box, [&](int i) { visit(loose_.items[static_cast<std::size_t>(i)].slot); });
+    looseGrid_.Query(box, [&](int i) { visit(loose_[static_cast<std::size_t>(i)].slot); });
     settled_.grid.Query(box, [&](int k) {
       if (settledAlive_[static_cast<std::size_t>(k)]) visit(settled_.items[static_cast<std::size_t>(k)].slot);
     });
@@ -93,10 +95,11 @@ private:
     std::uint64_t registration;
     int slot;
   };
-  /// Placed colliders in registration order and their boxes.
-  struct Placed {
+  /// Placed colliders in registration order, their boxes, and a grid over them.
+  struct Layer {
     std::vector<b2AABB> boxes;
     std::vector<Item> items;
+    OverlapGrid grid;
     void Clear() {
       boxes.clear();
       items.clear();
@@ -106,10 +109,7 @@ private:
       items.push_back(item);
     }
   };
-  /// ... and a grid over them.
-  struct Layer : Placed {
-    OverlapGrid grid;
-  };
+  static Item ItemOf(const ColliderRecord& record, int slot);
   void Gather(PhysicsRecords& records);
   /// The colliders on bodies, moving and settled, that the loose colliders look among.
   const Layer& OnBodies();
@@ -132,8 +132,14 @@ private:
   // The colliders on bodies that moved or are not settled, in a grid built every step.
   Layer moving_;
   // The others that moved or are not settled, without a body: they pair with colliders on bodies
-  // only, so they are gridded only when a query asks for them.
-  Placed loose_;
+  // only, so they are gridded only when a query asks for them, and their items are made only for
+  // the pairs tested.
+  struct Loose {
+    b2AABB box;
+    int slot;
+  };
+  std::vector<Loose> loose_;
+  mutable std::vector<b2AABB> looseBoxes_;
   mutable OverlapGrid looseGrid_;
   mutable bool looseGridded_ = false;
   // The moving and live settled colliders on bodies, gathered when some are settled and there
