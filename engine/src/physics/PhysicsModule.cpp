@@ -45,10 +45,8 @@ void PhysicsModule::AddCollider(Collider& collider) {
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
   r = ColliderRecord{};
   r.collider = &collider;
-  r.transform = &collider.transform();
   collider.slot_ = slot;
   collider.registration_ = r.registration = nextRegistration_++;
-  overlaps_.Add(slot, collider.registration_);
 }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
@@ -113,12 +111,13 @@ void PhysicsModule::ResolveOwners() {
 }
 
 bool PhysicsModule::Reshape(ColliderRecord& r, std::uint64_t parentChanges) {
-  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider, *r.transform, parentChanges);
+  const Transform& transform = r.collider->transform();
+  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider, transform, parentChanges);
   if (inputs == r.shapeInputs) return r.computedOk;
   r.shapeInputs = inputs;
   const bool wasOk = r.computedOk;
   std::string problem;
-  r.computedOk = ColliderGeometry::Compute(*r.collider, *r.transform, r.computedShape, problem);
+  r.computedOk = ColliderGeometry::Compute(*r.collider, transform, r.computedShape, problem);
   if (r.computedOk && wasOk) return true;
   if (!r.computedOk && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,
@@ -153,7 +152,10 @@ bool PhysicsModule::StillInPlace(const ColliderRecord& r) const {
 
 void PhysicsModule::UpdateTriggerShapes() {
   const std::uint64_t parentChanges = Transform::parentChanges();
-  for (ColliderRecord& r : records_.colliders) {
+  auto& cs = records_.colliders;
+  overlaps_.Begin(cs.size());
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    ColliderRecord& r = cs[i];
     if (!r.collider) continue;
     const bool inPlace = StillInPlace(r);
     if (!inPlace && !Reshape(r, parentChanges)) {
@@ -163,6 +165,7 @@ void PhysicsModule::UpdateTriggerShapes() {
     const PlanarShape& shape = inPlace ? r.fixtureShape : r.computedShape;
     if (r.pairCount > 0) RefreshWantsStay(r);
     if (!r.hasShape || !(shape == r.shape)) TriggerOverlaps::Place(r, shape);
+    overlaps_.Offer(r, static_cast<int>(i));
   }
 }
 

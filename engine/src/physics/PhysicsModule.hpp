@@ -52,6 +52,7 @@ private:
   /// once per distinct fault) when it makes none. `parentChanges` is Transform's count.
   static bool Reshape(ColliderRecord& record, std::uint64_t parentChanges);
   void PlaceFixtures(float dt);
+  /// Places every collider's shape for the overlap update and offers it there.
   void UpdateTriggerShapes();
   /// Whether the shape its fixture got before the Box2D step still holds after it.
   bool StillInPlace(const ColliderRecord& record) const;

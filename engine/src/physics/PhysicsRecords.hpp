@@ -15,7 +15,6 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
-class Transform;
 
 /// The physics module's note of one enabled Rigidbody.
 struct BodyRecord {
@@ -64,7 +63,6 @@ struct OverlapNote {
 /// comes first, within three cache lines, so the step's passes over the records load little.
 struct alignas(64) ColliderRecord {
   Collider* collider = nullptr;  // null: free slot
-  const Transform* transform = nullptr;  // the collider's, for the step's inner loops
   std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   // The Rigidbody registrations and parent changes counted when `owner` was looked up: until

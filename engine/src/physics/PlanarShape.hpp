@@ -67,8 +67,8 @@ struct ShapeInputs {
 
 /// Reads colliders for the physics module.
 struct ColliderGeometry {
-  /// `transform` is the collider's and `parentChanges` Transform's count: callers that keep them
-  /// spare the hops through the object, and the count's reading per collider.
+  /// `transform` is the collider's and `parentChanges` Transform's count, read once by the
+  /// caller for all its colliders.
   static ShapeInputs InputsOf(const Collider& collider, const Transform& transform,
                               std::uint64_t parentChanges);
   /// The collider's current world shape; false, with `problem` saying why, when its size makes no

@@ -59,11 +59,9 @@ TriggerOverlaps::Item TriggerOverlaps::ItemOf(const ColliderRecord& r, int slot)
   return {r.shape.center, circle ? r.shape.radius : -1.0f, r.trigger, r.owner, r.registration, slot};
 }
 
-void TriggerOverlaps::Gather(PhysicsRecords& records) {
-  auto& cs = records.colliders;
-  const bool resettle = resettle_;
-  if (resettle) {
-    // Every entry is dropped; the notes pointing at them are all rewritten below.
+void TriggerOverlaps::Begin(std::size_t slots) {
+  if (resettle_) {
+    // Every entry is dropped; the notes pointing at them are all rewritten as they are offered.
     settled_.Clear();
     settledAlive_.clear();
     deadSettled_ = 0;
@@ -72,46 +70,41 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
   moving_.Clear();
   loose_.clear();
   looseGridded_ = false;
-  if (carries_.size() < cs.size()) carries_.resize(cs.size(), 0);
-  std::size_t outside = 0;  // still colliders not in the settled grid
-  std::size_t kept = 0;
-  for (const Registered& entry : order_) {
-    ColliderRecord& r = cs[static_cast<std::size_t>(entry.slot)];
-    const auto slot = static_cast<std::size_t>(entry.slot);
-    if (!StillRegistered(r, entry.registration)) {
-      carries_[slot] = 0;  // a collider registered in this slot since comes later in the list
-      continue;
-    }
-    order_[kept++] = entry;
-    carries_[slot] = 0;
-    if (!r.hasShape) continue;
-    // A collider left out of the last update can only come back through Place.
-    OverlapNote& note = r.overlap;
-    const bool still = !note.placed && note.trigger == r.trigger && note.owner == r.owner;
-    note.placed = false;
-    note.trigger = r.trigger;
-    note.owner = r.owner;
-    if (resettle) {
-      note.settled = -1;
-      if (still) Settle(note, r.bounds, ItemOf(r, entry.slot));
-    } else if (!still) {
-      Unsettle(note);
-    }
-    if (still && note.settled >= 0) {
-      carries_[slot] = 1;
-      continue;
-    }
-    outside += still ? 1 : 0;
-    if (r.owner)
-      moving_.Add(r.bounds, ItemOf(r, entry.slot));
-    else
-      loose_.push_back({r.bounds, entry.slot});
+  // Slots not offered (free, or their collider left out) carry nothing over.
+  carries_.assign(slots, 0);
+  outside_ = 0;
+}
+
+void TriggerOverlaps::Offer(ColliderRecord& r, int slot) {
+  if (!r.hasShape) return;
+  // A collider left out of the last update can only come back through Place.
+  OverlapNote& note = r.overlap;
+  const bool still = !note.placed && note.trigger == r.trigger && note.owner == r.owner;
+  note.placed = false;
+  note.trigger = r.trigger;
+  note.owner = r.owner;
+  if (resettle_) {
+    note.settled = -1;
+    if (still) Settle(note, r.bounds, ItemOf(r, slot));
+  } else if (!still) {
+    Unsettle(note);
   }
-  order_.resize(kept);
+  if (still && note.settled >= 0) {
+    carries_[static_cast<std::size_t>(slot)] = 1;
+    return;
+  }
+  outside_ += still ? 1 : 0;
+  if (r.owner)
+    moving_.Add(r.bounds, ItemOf(r, slot));
+  else
+    loose_.push_back({r.bounds, slot});
+}
+
+void TriggerOverlaps::Gather() {
   // The settled grid's cells fit both kinds of collider as they were when it was built; the
   // moving grid takes the same cells so the two can be walked side by side.
   const std::size_t all = settled_.items.size() + moving_.items.size();
-  if (resettle) {
+  if (resettle_) {
     settledSides_ = OverlapGrid::SumOfSides(settled_.boxes);
     settled_.grid.Build(settled_.boxes,
                         OverlapGrid::CellFor(settledSides_ + OverlapGrid::SumOfSides(moving_.boxes), all));
@@ -124,7 +117,7 @@ void TriggerOverlaps::Gather(PhysicsRecords& records) {
   moving_.grid.Build(moving_.boxes, walkSideBySide_ ? cell : 0.0f);
   const float wanted = OverlapGrid::CellFor(settledSides_ + moving_.grid.sides(), all);
   const bool cellsOff = walkSideBySide_ && (wanted > kCellsOff * cell || cell > kCellsOff * wanted);
-  resettle_ = cellsOff || outside + deadSettled_ > kResettleSlack + live / 4;
+  resettle_ = cellsOff || outside_ + deadSettled_ > kResettleSlack + live / 4;
 }
 
 inline bool TriggerOverlaps::Touch(const PhysicsRecords& records, const Item& a, const Item& b) {
@@ -169,11 +162,11 @@ const TriggerOverlaps::Layer& TriggerOverlaps::OnBodies() {
 }
 
 void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
-  Gather(records);
+  Gather();
   found_.clear();
   crossed_.clear();
-  // Among the moving on bodies: items are in registration order and each pair is seen from its
-  // first collider, so these come out sorted.
+  // Among the moving on bodies: each pair is seen from its first item, so these come out sorted
+  // while slots are in registration order, as they are until slots are reused.
   for (std::size_t i = 0; i < moving_.items.size(); ++i) {
     const Item& a = moving_.items[i];
     neighbours_.clear();
@@ -195,7 +188,8 @@ void TriggerOverlaps::FindPairs(PhysicsRecords& records) {
     }
   }
   if (settled_.items.size() > deadSettled_) PairWithSettled(records);
-  if (!std::is_sorted(crossed_.begin(), crossed_.end())) std::sort(crossed_.begin(), crossed_.end());
+  for (std::vector<Pair>* found : {&found_, &crossed_})
+    if (!std::is_sorted(found->begin(), found->end())) std::sort(found->begin(), found->end());
 }
 
 void TriggerOverlaps::PairWithSettled(const PhysicsRecords& records) {
@@ -210,7 +204,7 @@ void TriggerOverlaps::PairWithSettled(const PhysicsRecords& records) {
     });
     return;
   }
-  // Few settled colliders: each looks around itself in the moving grid, in registration order.
+  // Few settled colliders: each looks around itself in the moving grid.
   for (std::size_t k = 0; k < settled_.items.size(); ++k) {
     if (!settledAlive_[k]) continue;
     const Item& b = settled_.items[k];

@@ -39,13 +39,15 @@ struct TriggerEvent {
 /// bodies alone, moving or settled.
 class TriggerOverlaps {
 public:
-  /// Finds the pairs among the colliders' current shapes (already placed) and queues the enters,
-  /// the exits of pairs whose colliders are both still registered (others end silently), and a
-  /// stay for each pair that goes on where either side has `wantsStay`. Keeps every collider's
-  /// `pairCount`.
+  /// Begins an update over `slots` collider slots: each registered collider is then offered once,
+  /// its shape placed (or it removed), in the same pass that places them so that each record is
+  /// read while at hand, and Update ends it.
+  void Begin(std::size_t slots);
+  void Offer(ColliderRecord& record, int slot);
+  /// Finds the pairs among the offered colliders' shapes and queues the enters, the exits of pairs
+  /// whose colliders are both still registered (others end silently), and a stay for each pair
+  /// that goes on where either side has `wantsStay`. Keeps every collider's `pairCount`.
   void Update(PhysicsRecords& records);
-  /// Notes a collider just registered (registrations only grow, so the list stays in order).
-  void Add(int slot, std::uint64_t registration) { order_.push_back({slot, registration}); }
   /// Gives a collider its new shape for the next Update and for queries.
   static void Place(ColliderRecord& record, const PlanarShape& shape);
   /// Takes a collider out of the next Update; its pairs then end (with exits if it is still
@@ -82,10 +84,6 @@ private:
                                               : registrationB < o.registrationB;
     }
   };
-  struct Registered {
-    int slot;
-    std::uint64_t registration;
-  };
   /// What the pair test needs of one placed collider, packed for the step's inner loop.
   struct Item {
     b2Vec2 center;
@@ -95,7 +93,7 @@ private:
     std::uint64_t registration;
     int slot;
   };
-  /// Placed colliders in registration order, their boxes, and a grid over them.
+  /// Placed colliders in slot order, their boxes, and a grid over them.
   struct Layer {
     std::vector<b2AABB> boxes;
     std::vector<Item> items;
@@ -110,14 +108,15 @@ private:
     }
   };
   static Item ItemOf(const ColliderRecord& record, int slot);
-  void Gather(PhysicsRecords& records);
+  /// Lays out the grids over what was offered.
+  void Gather();
   /// The colliders on bodies, moving and settled, that the loose colliders look among.
   const Layer& OnBodies();
   void Settle(OverlapNote& note, const b2AABB& box, const Item& item);
   void Unsettle(OverlapNote& note);
   static bool Touch(const PhysicsRecords& records, const Item& a, const Item& b);
   static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
-  /// Every pair with a side among the moving: between two of them, then with a settled one.
+  /// Every pair with a side among the moving: between two of them, then with a settled one, sorted.
   void FindPairs(PhysicsRecords& records);
   /// The pairs of the moving colliders on bodies with the settled ones, into `crossed_`.
   void PairWithSettled(const PhysicsRecords& records);
@@ -128,7 +127,6 @@ private:
   static Pair PairOf(const Item& a, const Item& b);
   void SortNeighbours();
 
-  std::vector<Registered> order_;  // colliders by registration, some since removed
   // The colliders on bodies that moved or are not settled, in a grid built every step.
   Layer moving_;
   // The others that moved or are not settled, without a body: they pair with colliders on bodies
@@ -154,6 +152,7 @@ private:
   std::size_t settledOnBodies_ = 0;  // live
   float settledSides_ = 0.0f;  // the settled boxes' longer sides, summed when they were settled
   bool resettle_ = false;  // the next Update builds the settled grid again
+  std::size_t outside_ = 0;  // colliders offered standing still but not in the settled grid
   bool walkSideBySide_ = false;  // the moving grid has the settled grid's cells
   // Per slot: whether the collider there is settled and unchanged in this Update, so its pairs
   // with others alike carry over.

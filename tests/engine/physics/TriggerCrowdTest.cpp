@@ -54,6 +54,9 @@ struct CrowdCase {
   int bodyEvery = 1;  // only every this many walkers is on a body, as visitors among keepers
   // Every fifth step one walker in seven gains or loses its body, wherever it stands.
   bool swapBodies = false;
+  // Every fifth step one walker in seven is switched off and on again: registered anew into the
+  // slots the others freed, in the other order, so that slots no longer follow registrations.
+  bool reenable = false;
 };
 
 class TriggerCrowd : public PhysicsTest, public testing::WithParamInterface<CrowdCase> {
@@ -99,6 +102,16 @@ protected:
     }
     return out;
   }
+  void Reenable(std::size_t first, std::size_t last, std::size_t every) {
+    std::vector<Collider*> off;
+    for (std::size_t i = first; i < last; i += every) {
+      off.push_back(discs[i].object->GetComponent<SphereCollider>());
+      off.back()->SetEnabled(false);
+      // Its pairs end without exits.
+      std::erase_if(LivePairs::pairs, [&](const Pair& p) { return p.first == static_cast<int>(i) || p.second == static_cast<int>(i); });
+    }
+    for (Collider* c : off) c->SetEnabled(true);
+  }
   void SwapBody(Disc& d) {
     if (d.body) DestroyImmediate(*d.object->GetComponent<Rigidbody>());
     else d.object->AddComponent<Rigidbody>().isKinematic = true;
@@ -136,6 +149,7 @@ TEST_P(TriggerCrowd, LivePairsMatchTheOverlapsOfEveryStep) {
     }
     if (GetParam().swapBodies && step % 5 == 2)
       for (std::size_t i = firstWalker + static_cast<std::size_t>(step % 7); i < lastWalker; i += 7) SwapBody(discs[i]);
+    if (GetParam().reenable && step % 5 == 4) Reenable(firstWalker + static_cast<std::size_t>(step % 7), lastWalker, 7);
     Steps(1);
     std::set<Pair> undecided;
     std::set<Pair> expected = Expected(undecided);
@@ -173,5 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Physics, TriggerCrowd,
                                          CrowdCase{"BodiesComeAndGo", "walkers gaining and losing bodies, half at rest",
                                                    {15, -15}, 2, 1.0f, 3, true},
                                          CrowdCase{"BodiesComeAndGoFarOutpost", "bodies coming and going, an outpost far away",
-                                                   {90000, -70000}, 5, 8.0f, 3, true}),
+                                                   {90000, -70000}, 5, 8.0f, 3, true},
+                                         CrowdCase{"SwitchedOffAndOn", "walkers switched off and on, a fifth at rest",
+                                                   {15, -15}, 5, 1.0f, 1, false, true},
+                                         CrowdCase{"SwitchedOffAndOnFewOnBodies", "walkers switched off and on, few on bodies",
+                                                   {15, -15}, 2, 1.0f, 3, true, true}),
                          [](const testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
