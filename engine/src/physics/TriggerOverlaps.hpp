@@ -25,8 +25,8 @@ struct TriggerEvent {
 ///
 /// In a park many colliders move every step (agents, the keeper's catch zone) and many stand
 /// still (resting visitors and animals, stands, fences). Colliders that stood still for a while
-/// are kept in a grid of their own from step to step, the settled ones; the others go into a grid
-/// built afresh each step. A pair of two settled colliders that did not change is the same as in
+/// are kept in a grid of their own from step to step, the settled ones; the others are gathered
+/// afresh each step. A pair of two settled colliders that did not change is the same as in
 /// the last step and is carried over untested; only pairs with a collider that moved (or is not
 /// settled yet) are looked for, among those colliders and between them and the settled ones. The
 /// pairs are kept sorted by the colliders' registrations and diffed against the last step's, so
@@ -116,7 +116,8 @@ private:
   void Unsettle(OverlapNote& note);
   static bool Touch(const PhysicsRecords& records, const Item& a, const Item& b);
   static bool TouchWithBox(const PhysicsRecords& records, int slotA, int slotB);
-  /// Every pair with a side among the moving: between two of them, then with a settled one, sorted.
+  /// Every pair with a side among the moving: between two on bodies, a loose one with one on a body,
+  /// a moving one on a body with a settled one; into `found_` and `crossed_`, each sorted.
   void FindPairs(PhysicsRecords& records);
   /// The pairs of the moving colliders on bodies with the settled ones, into `crossed_`.
   void PairWithSettled(const PhysicsRecords& records);
@@ -149,7 +150,7 @@ private:
   Layer settled_;
   std::vector<std::uint8_t> settledAlive_;
   std::size_t deadSettled_ = 0;
-  std::size_t settledOnBodies_ = 0;  // live
+  std::size_t settledOnBodies_ = 0;  // live settled entries with an owner
   float settledSides_ = 0.0f;  // the settled boxes' longer sides, summed when they were settled
   bool resettle_ = false;  // the next Update builds the settled grid again
   std::size_t outside_ = 0;  // colliders offered standing still but not in the settled grid
