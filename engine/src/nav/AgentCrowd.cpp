@@ -102,9 +102,13 @@ enum AfterStep : std::uint8_t {
   kResetPath = 2,  // arrived, crowded out of the end, or its path failed
   kRest = 4,       // stood still long enough
   // Without a path and neither moving nor drifting, it stood still unless a walker was near:
-  // what it found must be checked again if a neighbour's path was cleared before its turn.
+  // what it found must be checked again if a neighbour was placed again before its turn.
   kQuiet = 8,
   kNested = 16,  // its pose is read on the calling thread, after its ancestors'
+  // Quiet, but a walker near kept it from counting the step still: also checked again if a
+  // neighbour's path was cleared before its turn, which may leave none moving. One that found
+  // none moving finds none after a neighbour stops either.
+  kKeptAwake = 32,
 };
 
 bool Pending(unsigned char targetState) {
@@ -449,19 +453,31 @@ bool AgentCrowd::CountStill(NavMeshAgent& agent, bool still) {
   return agent.stillSteps_ >= kStillStepsBeforeRest;
 }
 
-void AgentCrowd::WakeApproached() {
+void AgentCrowd::LookForResting(const NavMeshAgent& agent, int slot, Findings& found) const {
   if (resting_.empty()) return;
-  waking_.clear();
-  for (const NavMeshAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
-    const float speed = Hypot(ag->vel[0], ag->vel[2]);
-    if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
-    const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
-    resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
-                  Avoids(*a), waking_);
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+  const float speed = Hypot(ag->vel[0], ag->vel[2]);
+  if (!agent.hasPath_ && speed <= kAtRestSpeed) return;
+  const float pace = std::max(speed, agent.hasPath_ ? ag->params.maxSpeed : 0.0f);
+  const std::size_t first = found.woken.size();
+  resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
+                Avoids(agent), found.woken);
+  if (found.woken.size() > first)
+    found.runs.push_back({slot, static_cast<int>(&found - findings_), static_cast<int>(first),
+                          static_cast<int>(found.woken.size() - first)});
+}
+
+void AgentCrowd::WakeApproached() {
+  runs_.clear();
+  for (const Findings& f : findings_) runs_.insert(runs_.end(), f.runs.begin(), f.runs.end());
+  // In the agents' order, as each walker found them, whichever worker looked: the crowd entries
+  // the woken take, and so the order the crowd steps them in, never depend on the workers.
+  std::sort(runs_.begin(), runs_.end(),
+            [](const WakeRun& a, const WakeRun& b) { return a.slot < b.slot; });
+  for (const WakeRun& r : runs_) {
+    const std::vector<NavMeshAgent*>& woken = findings_[r.worker].woken;
+    for (int i = r.first; i < r.first + r.count; ++i) Wake(*woken[static_cast<std::size_t>(i)]);
   }
-  for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
 bool AgentCrowd::TurnedByHand(const NavMeshAgent& agent) {
@@ -598,12 +614,13 @@ void AgentCrowd::Step(float dt) {
   // Shared out when the last step had enough to share; the pool is started the first time.
   const bool shared = workers() > 1 && crowd_->load() >= agentsForWorkers_;
   if (shared && !workers_) workers_ = std::make_unique<NavWorkers>(workers());
-  // Woken while the agents are prepared, the workers are ready for the crowd's first loop.
+  // Woken before the agents are prepared, the workers join in as soon as they are up.
   if (shared) workers_->Rouse();
-  for (std::size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
+  NavWorkers& workers = shared ? *workers_ : serial_;
+  if (nestedFor_ != Transform::parentChanges()) FindNested();
+  PrepareAll(dt, workers);
   WakeApproached();
-  crowd_->update(dt, shared ? *workers_ : serial_);
+  crowd_->update(dt, workers);
   if (!shared) {
     // On one thread each agent acts on its checks as soon as it has made them.
     for (NavMeshAgent* a : agents_)
@@ -613,6 +630,73 @@ void AgentCrowd::Step(float dt) {
   ReadPoses(dt, *workers_);
   workers_->Rest();
   SettleAll(dt);
+}
+
+bool AgentCrowd::SettingsChanged(const NavMeshAgent& agent) const {
+  return !Same(agent.speed, agent.appliedSpeed_) ||
+         !Same(agent.acceleration, agent.appliedAcceleration_) ||
+         !Same(agent.radius, agent.appliedRadius_) ||
+         agent.avoidancePriority != agent.appliedPriority_ ||
+         (Avoids(agent) && agent.checkedSpeed_ > fastestAvoiding_);
+}
+
+bool AgentCrowd::PrepareOnWorker(NavMeshAgent& agent, int slot, Findings& found, float dt) {
+  if (agent.updatePosition) {
+    // Below another agent, it moves with that one's placing again, which comes first.
+    if (agent.nested_) return false;
+    const glm::vec3 at = agent.transform().position();
+    if (!Finite(at) || MovedByHand(agent, at)) return false;
+  }
+  if (agent.crowdIndex_ < 0) return true;
+  if (SettingsChanged(agent)) return false;
+  NoteForNeighbours(agent);
+  const dtCrowdAgentParams params = ParamsFor(agent, dt);
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+  LookForResting(agent, slot, found);
+  return true;
+}
+
+void AgentCrowd::PrepareAll(float dt, NavWorkers& workers) {
+  for (Findings& f : findings_) {
+    f.later.clear();
+    f.woken.clear();
+    f.runs.clear();
+  }
+  const float fastest = fastest_;
+  const float fastestAvoiding = fastestAvoiding_;
+  auto prepare = [&](int begin, int end, int worker) {
+    Findings& found = findings_[worker];
+    for (int i = begin; i < end; ++i) {
+      NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
+      if ((a.crowdIndex_ >= 0 || a.resting_) && !PrepareOnWorker(a, i, found, dt))
+        found.later.push_back(i);
+    }
+  };
+  workers.For(static_cast<int>(agents_.size()), prepare);
+  later_.clear();
+  for (const Findings& f : findings_) later_.insert(later_.end(), f.later.begin(), f.later.end());
+  std::sort(later_.begin(), later_.end());
+  // Those left for the calling thread, in the agents' order. An agent faster than any before
+  // changes what every agent after it looks for: those prepared on the workers are handed their
+  // settings again with it, as though each had been prepared in turn.
+  int from = 0;
+  auto again = [&](int to) {
+    if (fastest_ == fastest && fastestAvoiding_ == fastestAvoiding) return;
+    for (int i = from; i < to; ++i) {
+      NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
+      if (a.crowdIndex_ < 0) continue;
+      const dtCrowdAgentParams params = ParamsFor(a, dt);
+      crowd_->updateAgentParameters(a.crowdIndex_, &params);
+    }
+  };
+  for (const int slot : later_) {
+    again(slot);
+    NavMeshAgent& a = *agents_[static_cast<std::size_t>(slot)];
+    Prepare(a, dt);
+    if (a.crowdIndex_ >= 0) LookForResting(a, slot, findings_[0]);
+    from = slot + 1;
+  }
+  again(static_cast<int>(agents_.size()));
 }
 
 void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
@@ -648,7 +732,6 @@ void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
 }
 
 void AgentCrowd::ReadPoses(float dt, NavWorkers& workers) {
-  if (nestedFor_ != Transform::parentChanges()) FindNested();
   afterStep_.resize(agents_.size());
   auto poses = [&](int begin, int end, int) {
     for (int i = begin; i < end; ++i) {
@@ -674,7 +757,7 @@ void AgentCrowd::SettleAll(float dt) {
       // after it reads its role again should that entry be among their neighbours.
       FindRole(a, *crowd_->getAgent(a.crowdIndex_));
       if (after & kQuiet) after = Recount(a, after);
-    } else if (touched && (after & kQuiet) && NeighbourTouched(a)) {
+    } else if (touched && (after & kKeptAwake) && NeighbourTouched(a)) {
       after = Recount(a, after);
     }
     if (after & (kReplace | kResetPath)) {
@@ -730,8 +813,10 @@ std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt) {
     const bool quiet = glm::length(agent.velocity_) < kAtRestSpeed &&
                        Distance2D(agent.simulated_, before) < kRestDrift;
     agent.stillBefore_ = agent.stillSteps_;
-    const bool rests = CountStill(agent, quiet && !MovingNeighbour(agent, *ag));
-    return static_cast<std::uint8_t>((quiet ? kQuiet : 0) | (rests ? kRest : 0));
+    const bool keptAwake = quiet && MovingNeighbour(agent, *ag);
+    const bool rests = CountStill(agent, quiet && !keptAwake);
+    return static_cast<std::uint8_t>((quiet ? kQuiet : 0) | (keptAwake ? kKeptAwake : 0) |
+                                     (rests ? kRest : 0));
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return kResetPath;
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;

@@ -100,6 +100,27 @@ private:
   bool RestorePath(const KeptPath& kept);
   void ReadSettings(NavMeshAgent& agent);
   void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  // What a worker finds while it prepares its share of the agents, kept between steps for its
+  // storage.
+  struct WakeRun {
+    int slot;    // the walker's place in the agent list
+    int worker;  // whose findings hold what it found
+    int first;   // and where in them
+    int count;
+  };
+  struct alignas(64) Findings {
+    std::vector<int> later;  // list slots the calling thread prepares
+    std::vector<NavMeshAgent*> woken;  // resting agents the walkers are about to reach
+    std::vector<WakeRun> runs;
+  };
+  // Hands every agent its settings for the step and notes the resting agents the walkers are
+  // about to reach. The workers take what touches nothing another agent reads; what changes the
+  // crowd or logs an error (an agent moved by hand, settings that changed) is left to the calling
+  // thread, in the agents' order.
+  void PrepareAll(float dt, NavWorkers& workers);
+  // False, with nothing done, when the calling thread must prepare the agent.
+  bool PrepareOnWorker(NavMeshAgent& agent, int slot, Findings& found, float dt);
+  bool SettingsChanged(const NavMeshAgent& agent) const;
   void Prepare(NavMeshAgent& agent, float dt);
   // The step's results, shared out, in two parts: what each agent takes from the crowd for
   // itself, its pose and its checks, which touches nothing another agent reads and runs on the
@@ -128,7 +149,9 @@ private:
   bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
-  // Wakes the resting agents that the walking ones are about to reach.
+  // Notes the resting agents a walking one is about to reach.
+  void LookForResting(const NavMeshAgent& agent, int slot, Findings& found) const;
+  // Wakes them, in the order the walkers are listed.
   void WakeApproached();
   // Metres within which it could overlap a neighbour by the next step.
   float PushRange(const NavMeshAgent& agent) const;
@@ -153,6 +176,9 @@ private:
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
+  Findings findings_[NavWorkers::kMaxWorkers];
+  std::vector<int> later_;  // all the workers left to the calling thread, in the agents' order
+  std::vector<WakeRun> runs_;  // all the walkers found, in their order
   std::vector<unsigned char> touched_;  // by crowd index, changed by SettleAll this step
   std::vector<std::uint8_t> afterStep_;  // by list slot, what the step left to do
   std::uint64_t nestedFor_ = ~std::uint64_t{0};  // the hierarchy count nested_ was found for
