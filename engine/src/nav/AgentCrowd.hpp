@@ -41,11 +41,11 @@ public:
   /// The fewest walking agents, each avoiding one counting twice, whose step is shared among
   /// the workers; 0 for the default.
   void SetAgentsForWorkers(int agents);
-  // Measured with 500 to 2,000 wanderers on four threads: without avoidance sharing pays from
-  // about 1,400 walking agents (1,000 take as long as on one thread), with it from about 700
-  // (500 take as long), its sampling giving each worker more to do for every agent whose
-  // memory it takes over.
-  static constexpr int kDefaultAgentsForWorkers = 1200;
+  // Measured with 250 to 2,000 wanderers on four threads, each step forced to be shared or not:
+  // sharing pays from a load of about 500 (500 wanderers with avoidance, a load of about 560,
+  // take a tenth less; 500 without, about 250, a quarter more; 1,000 without, about 570, a
+  // little less), the agents' preparation and read-back shared with the crowd's loops.
+  static constexpr int kDefaultAgentsForWorkers = 500;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
   /// agent again and planning their paths anew.
