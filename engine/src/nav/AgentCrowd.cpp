@@ -105,11 +105,26 @@ enum AfterStep : std::uint8_t {
   // what it found must be checked again if a neighbour was placed again before its turn.
   kQuiet = 8,
   kNested = 16,  // its pose is read on the calling thread, after its ancestors'
-  // Quiet, but a walker near kept it from counting the step still: also checked again if a
-  // neighbour's path was cleared before its turn, which may leave none moving. One that found
-  // none moving finds none after a neighbour stops either.
+  // Quiet, but a walker near kept it from counting the step still: checked again if that walker's
+  // path was cleared before its turn, which may leave none moving. While the first one it found
+  // moving is unchanged it still keeps it awake; one that found none moving finds none after a
+  // neighbour stops either.
   kKeptAwake = 32,
 };
+
+// Agents ahead of the one being worked on whose memory a loop over the agent list asks for. An
+// agent's crowd entry was last written by whichever worker stepped it, and waiting for its lines
+// one agent at a time was most of what reading an agent back cost.
+constexpr int kFetchAhead = 4;
+
+void Fetch(const dtCrowdAgent& ag) {
+  __builtin_prefetch(&ag.state);
+  __builtin_prefetch(ag.neis);
+  __builtin_prefetch(ag.npos);
+  __builtin_prefetch(&ag.params);
+  __builtin_prefetch(ag.cornerVerts + DT_CROWDAGENT_MAX_CORNERS * 3 - 1);
+  __builtin_prefetch(&ag.targetState);
+}
 
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -429,7 +444,7 @@ void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
-bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
+int AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
   // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
   // wake again while a walker passes.
   const bool avoids = Avoids(agent);
@@ -443,9 +458,9 @@ bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& 
     const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
     float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
     if (!avoids && !avoidsAt_[static_cast<std::size_t>(idx)]) near = std::min(near, push);
-    if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
+    if (ag.neis[i].dist < near * near) return idx;  // neighbour distances are squared
   }
-  return false;
+  return -1;
 }
 
 bool AgentCrowd::CountStill(NavMeshAgent& agent, bool still) {
@@ -623,8 +638,13 @@ void AgentCrowd::Step(float dt) {
   crowd_->update(dt, workers);
   if (!shared) {
     // On one thread each agent acts on its checks as soon as it has made them.
-    for (NavMeshAgent* a : agents_)
-      if (a->crowdIndex_ >= 0) Act(*a, ReadPose(*a, dt));
+    const int count = static_cast<int>(agents_.size());
+    for (int i = 0; i < count; ++i) {
+      FetchAhead(i, count);
+      NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
+      int keeper = -1;
+      if (a.crowdIndex_ >= 0) Act(a, ReadPose(a, dt, keeper));
+    }
     return;
   }
   ReadPoses(dt, *workers_);
@@ -667,6 +687,7 @@ void AgentCrowd::PrepareAll(float dt, NavWorkers& workers) {
   auto prepare = [&](int begin, int end, int worker) {
     Findings& found = findings_[worker];
     for (int i = begin; i < end; ++i) {
+      FetchAhead(i, end);
       NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
       if ((a.crowdIndex_ >= 0 || a.resting_) && !PrepareOnWorker(a, i, found, dt))
         found.later.push_back(i);
@@ -731,14 +752,25 @@ void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
   agent.holdsCourse_ = lessImportant && !moreImportant;
 }
 
+void AgentCrowd::FetchAhead(int slot, int end) const {
+  if (slot + 2 * kFetchAhead < end)
+    __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]);
+  if (slot + kFetchAhead >= end) return;
+  const NavMeshAgent& a = *agents_[static_cast<std::size_t>(slot + kFetchAhead)];
+  if (a.crowdIndex_ >= 0) Fetch(*crowd_->getAgent(a.crowdIndex_));
+}
+
 void AgentCrowd::ReadPoses(float dt, NavWorkers& workers) {
   afterStep_.resize(agents_.size());
+  keeperOf_.resize(agents_.size());
   auto poses = [&](int begin, int end, int) {
     for (int i = begin; i < end; ++i) {
+      FetchAhead(i, end);
       NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
       std::uint8_t& after = afterStep_[static_cast<std::size_t>(i)];
       if (a.crowdIndex_ < 0) after = 0;
-      else after = a.nested_ ? std::uint8_t{kNested} : ReadPose(a, dt);
+      else if (a.nested_) after = kNested;
+      else after = ReadPose(a, dt, keeperOf_[static_cast<std::size_t>(i)]);
     }
   };
   workers.For(static_cast<int>(agents_.size()), poses);
@@ -751,13 +783,14 @@ void AgentCrowd::SettleAll(float dt) {
     std::uint8_t after = afterStep_[i];
     NavMeshAgent& a = *agents_[i];
     if (after & kNested) {
-      after = ReadPose(a, dt);
+      after = ReadPose(a, dt, keeperOf_[i]);
     } else if (replaced && a.crowdIndex_ >= 0 && !(after & kReplace) && NeighbourTouched(a)) {
       // A neighbour placed again may have taken the crowd entry another agent saw: everyone
       // after it reads its role again should that entry be among their neighbours.
       FindRole(a, *crowd_->getAgent(a.crowdIndex_));
       if (after & kQuiet) after = Recount(a, after);
-    } else if (touched && (after & kKeptAwake) && NeighbourTouched(a)) {
+    } else if (touched && (after & kKeptAwake) &&
+               touched_[static_cast<std::size_t>(keeperOf_[i])]) {
       after = Recount(a, after);
     }
     if (after & (kReplace | kResetPath)) {
@@ -779,7 +812,7 @@ void AgentCrowd::Act(NavMeshAgent& agent, std::uint8_t after) {
 
 std::uint8_t AgentCrowd::Recount(NavMeshAgent& agent, std::uint8_t after) {
   const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
-  const bool rests = CountStill(agent, !MovingNeighbour(agent, ag));
+  const bool rests = CountStill(agent, MovingNeighbour(agent, ag) < 0);
   return static_cast<std::uint8_t>(rests ? after | kRest : after & ~kRest);
 }
 
@@ -791,7 +824,8 @@ void AgentCrowd::FindNested() {
   }
 }
 
-std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt) {
+std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt, int& keeper) {
+  keeper = -1;
   const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
   if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
     // Off the mesh (an obstacle appeared on top of it): back to the nearest point, path kept.
@@ -813,7 +847,8 @@ std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt) {
     const bool quiet = glm::length(agent.velocity_) < kAtRestSpeed &&
                        Distance2D(agent.simulated_, before) < kRestDrift;
     agent.stillBefore_ = agent.stillSteps_;
-    const bool keptAwake = quiet && MovingNeighbour(agent, *ag);
+    keeper = quiet ? MovingNeighbour(agent, *ag) : -1;
+    const bool keptAwake = keeper >= 0;
     const bool rests = CountStill(agent, quiet && !keptAwake);
     return static_cast<std::uint8_t>((quiet ? kQuiet : 0) | (keptAwake ? kKeptAwake : 0) |
                                      (rests ? kRest : 0));

@@ -127,8 +127,12 @@ private:
   // workers; then, in the agents' order on the calling thread, what those checks decided that
   // changes the crowd.
   void ReadPoses(float dt, NavWorkers& workers);
+  // Asks for the memory of the agents a loop over the list will reach after `slot`, up to `end`.
+  void FetchAhead(int slot, int end) const;
   // The pose, role and checks of one agent; returns what is left to do (AfterStep bits).
-  std::uint8_t ReadPose(NavMeshAgent& agent, float dt);
+  // `keeper` gets the crowd index of the walker that kept it from counting a quiet step still,
+  // or -1.
+  std::uint8_t ReadPose(NavMeshAgent& agent, float dt, int& keeper);
   void SettleAll(float dt);
   void Act(NavMeshAgent& agent, std::uint8_t after);
   // Crowd entries SettleAll changed this step: an agent whose neighbour is among them checks
@@ -146,7 +150,8 @@ private:
   bool Wake(NavMeshAgent& agent);
   // Counts the steps an agent without a path stands still; true once it is time to rest.
   static bool CountStill(NavMeshAgent& agent, bool still);
-  bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  // The crowd index of the first neighbour near enough and moving to keep it awake, or -1.
+  int MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
   // Notes the resting agents a walking one is about to reach.
@@ -181,6 +186,7 @@ private:
   std::vector<WakeRun> runs_;  // all the walkers found, in their order
   std::vector<unsigned char> touched_;  // by crowd index, changed by SettleAll this step
   std::vector<std::uint8_t> afterStep_;  // by list slot, what the step left to do
+  std::vector<int> keeperOf_;  // by list slot, the walker that kept a quiet agent awake
   std::uint64_t nestedFor_ = ~std::uint64_t{0};  // the hierarchy count nested_ was found for
 };
 
