@@ -714,6 +714,7 @@ void AgentCrowd::PrepareAll(float dt, NavWorkers& workers) {
     again(slot);
     NavMeshAgent& a = *agents_[static_cast<std::size_t>(slot)];
     Prepare(a, dt);
+    // The calling thread is worker 0.
     if (a.crowdIndex_ >= 0) LookForResting(a, slot, findings_[0]);
     from = slot + 1;
   }
