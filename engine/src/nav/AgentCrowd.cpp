@@ -516,7 +516,9 @@ void AgentCrowd::ShowPose(NavMeshAgent& agent) {
   Transform& t = agent.transform();
   agent.drawnAhead_ = 0.0f;
   if (agent.updatePosition) {
-    t.SetPosition(agent.simulated_);
+    // Standing where it stood, the transform is left alone: set again, it would count as moved
+    // for everything that keeps what it worked out from the pose (a trigger's shape).
+    if (t.position() != agent.simulated_) t.SetPosition(agent.simulated_);
     agent.writtenAt_ = agent.simulated_;
   }
   if (agent.updateRotation) WriteYaw(agent, t, agent.yaw_);
