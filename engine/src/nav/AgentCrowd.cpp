@@ -11,21 +11,20 @@
 #include "engine/nav/NavMeshAgent.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "nav/AgentCrowdMeasures.hpp"
 #include "nav/AgentSteering.hpp"
 #include "nav/NavMeshTiles.hpp"
 
 namespace engine {
 namespace {
 
+using namespace crowd_measures;
+
 constexpr int kMinCapacity = 64;
-// Closer than this to the end of its path an agent has arrived even with stoppingDistance 0.
-constexpr float kArrivalTolerance = 0.05f;
 // A transform that moved farther than this since the agent last placed it was moved by hand.
 constexpr float kHandMoveTolerance = 1e-3f;
 // Degrees; a heading that changed more than this since the agent last set it was turned by hand.
 constexpr float kHandTurnTolerance = 0.01f;
-// Metres per second below which an agent that could move is taken to have stopped.
-constexpr float kAtRestSpeed = 0.01f;
 constexpr int kMaxStraightPath = 256;
 constexpr float kDefaultAcceleration = 40.0f;
 constexpr int kDefaultPriority = 50;
@@ -34,32 +33,6 @@ constexpr int kLowestPriority = 99;
 constexpr float kAvoidanceRangeRadii = 8.0f;
 // Fixed steps' worth of travel an agent without avoidance looks ahead for neighbours to push.
 constexpr float kPushRangeSteps = 2.0f;
-// An agent without a path rests after standing still this many fixed steps in a row (a fifth of a
-// second), so one jostled now and then does not leave and rejoin the crowd every step.
-constexpr int kStillStepsBeforeRest = 10;
-// An agent near the end of its path that has come no closer than kHeadway metres for kStuckSteps
-// fixed steps in a row, with neighbours about, has been crowded out of the end.
-constexpr float kHeadway = 0.01f;
-constexpr int kStuckSteps = 12;
-// Metres an agent may drift in a step and still count as standing still.
-constexpr float kRestDrift = 1e-3f;
-// Seconds of a walking agent's travel within which a resting agent is woken to make way.
-constexpr float kWakeLookAhead = 0.5f;
-
-// NaN equals NaN here, so a bad field is reported once rather than every step.
-bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-// sqrt(a² + b²), rounded once from double as the C library's hypotf rounds it, without the call
-// and its care for overflow, which speeds and metres never come near.
-float Hypot(float a, float b) {
-  const double aa = a;
-  const double bb = b;
-  return static_cast<float>(std::sqrt(aa * aa + bb * bb));
-}
-
-float Distance2D(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
-
-glm::vec3 Ground(const float* p) { return glm::vec3(p[0], 0.0f, p[2]); }
 
 glm::vec2 Plane(glm::vec3 p) { return glm::vec2(p.x, p.z); }
 
@@ -69,43 +42,6 @@ float Checked(const NavMeshAgent& agent, const char* field, float value, float f
                   agent.name(), field, value, fallback);
   return fallback;
 }
-
-// Metres left along the corners the crowd found, or -1 while the end is not among them yet.
-float CornerDistanceToEnd(const dtCrowdAgent& ag) {
-  if (ag.ncorners == 0) return 0.0f;
-  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
-  float d = 0.0f;
-  const float* prev = ag.npos;
-  for (int i = 0; i < ag.ncorners; ++i) {
-    const float* c = &ag.cornerVerts[i * 3];
-    d += Hypot(c[0] - prev[0], c[2] - prev[2]);
-    prev = c;
-  }
-  return d;
-}
-
-// The straight distance to the end of the path, as the crowd measures it for braking; -1 while
-// the end is not among the corners.
-float StraightDistanceToEnd(const dtCrowdAgent& ag) {
-  if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return -1.0f;
-  const float* end = &ag.cornerVerts[(ag.ncorners - 1) * 3];
-  return Hypot(end[0] - ag.npos[0], end[2] - ag.npos[2]);
-}
-
-bool Avoids(const NavMeshAgent& agent) {
-  return agent.obstacleAvoidanceType != ObstacleAvoidanceType::None;
-}
-
-// What the step leaves for the calling thread to do with an agent, in the agents' order.
-enum AfterStep : std::uint8_t {
-  kReplace = 1,    // off the navmesh: placed again at the nearest point
-  kResetPath = 2,  // arrived, crowded out of the end, or its path failed
-  kRest = 4,       // stood still long enough
-  // Without a path and neither moving nor drifting, it stood still unless a walker was near:
-  // what it found must be checked again if a neighbour's path was cleared before its turn.
-  kQuiet = 8,
-  kNested = 16,  // its pose is read on the calling thread, after its ancestors'
-};
 
 bool Pending(unsigned char targetState) {
   return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -425,45 +361,6 @@ void AgentCrowd::WakeWithin(glm::vec2 min, glm::vec2 max) {
   for (NavMeshAgent* a : waking_) Wake(*a);
 }
 
-bool AgentCrowd::MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const {
-  // The same nearness that wakes a resting agent keeps it awake, so it does not doze off and
-  // wake again while a walker passes.
-  const bool avoids = Avoids(agent);
-  const float push = PushRange(agent);
-  for (int i = 0; i < ag.nneis; ++i) {
-    const int idx = ag.neis[i].idx;
-    const dtCrowdAgent* other = crowd_->getAgent(idx);
-    const bool walking = other->targetState != DT_CROWDAGENT_TARGET_NONE;
-    const float speed = Hypot(other->vel[0], other->vel[2]);
-    if (!walking && speed <= kAtRestSpeed) continue;
-    const float pace = std::max(speed, walking ? other->params.maxSpeed : 0.0f);
-    float near = ag.params.radius + other->params.radius + pace * kWakeLookAhead;
-    if (!avoids && !avoidsAt_[static_cast<std::size_t>(idx)]) near = std::min(near, push);
-    if (ag.neis[i].dist < near * near) return true;  // neighbour distances are squared
-  }
-  return false;
-}
-
-bool AgentCrowd::CountStill(NavMeshAgent& agent, bool still) {
-  agent.stillSteps_ = still ? agent.stillBefore_ + 1 : 0;
-  return agent.stillSteps_ >= kStillStepsBeforeRest;
-}
-
-void AgentCrowd::WakeApproached() {
-  if (resting_.empty()) return;
-  waking_.clear();
-  for (const NavMeshAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
-    const float speed = Hypot(ag->vel[0], ag->vel[2]);
-    if (!a->hasPath_ && speed <= kAtRestSpeed) continue;
-    const float pace = std::max(speed, a->hasPath_ ? ag->params.maxSpeed : 0.0f);
-    resting_.Near(glm::vec2(ag->npos[0], ag->npos[2]), ag->params.radius, pace * kWakeLookAhead,
-                  Avoids(*a), waking_);
-  }
-  for (NavMeshAgent* a : waking_) Wake(*a);
-}
-
 bool AgentCrowd::TurnedByHand(const NavMeshAgent& agent) {
   const glm::quat now = agent.transform().rotation();
   // Still the rotation the agent left it with: no heading to work out.
@@ -485,7 +382,9 @@ void AgentCrowd::ShowPose(NavMeshAgent& agent) {
   Transform& t = agent.transform();
   agent.drawnAhead_ = 0.0f;
   if (agent.updatePosition) {
-    t.SetPosition(agent.simulated_);
+    // Standing where it stood, the transform is left alone: set again, it would count as moved
+    // for everything that keeps what it worked out from the pose (a trigger's shape).
+    if (t.position() != agent.simulated_) t.SetPosition(agent.simulated_);
     agent.writtenAt_ = agent.simulated_;
   }
   if (agent.updateRotation) WriteYaw(agent, t, agent.yaw_);
@@ -590,183 +489,6 @@ float AgentCrowd::PathLeft(const NavMeshAgent& agent) const {
     prev = &corners[i * 3];
   }
   return d;
-}
-
-void AgentCrowd::Step(float dt) {
-  PlacePending();
-  if (!crowd_) return;
-  // Shared out when the last step had enough to share; the pool is started the first time.
-  const bool shared = workers() > 1 && crowd_->load() >= agentsForWorkers_;
-  if (shared && !workers_) workers_ = std::make_unique<NavWorkers>(workers());
-  // Woken while the agents are prepared, the workers are ready for the crowd's first loop.
-  if (shared) workers_->Rouse();
-  for (std::size_t i = 0; i < agents_.size(); ++i)
-    if (agents_[i]->crowdIndex_ >= 0 || agents_[i]->resting_) Prepare(*agents_[i], dt);
-  WakeApproached();
-  crowd_->update(dt, shared ? *workers_ : serial_);
-  if (!shared) {
-    // On one thread each agent acts on its checks as soon as it has made them.
-    for (NavMeshAgent* a : agents_)
-      if (a->crowdIndex_ >= 0) Act(*a, ReadPose(*a, dt));
-    return;
-  }
-  ReadPoses(dt, *workers_);
-  workers_->Rest();
-  SettleAll(dt);
-}
-
-void AgentCrowd::Prepare(NavMeshAgent& agent, float dt) {
-  if (agent.updatePosition) {
-    Transform& t = agent.transform();
-    const glm::vec3 at = t.position();
-    if (!Finite(at)) {
-      Debug::LogError("NavMeshAgent on '{}': its transform was moved to a non-finite position; "
-                      "putting it back", agent.name());
-      t.SetPosition(agent.simulated_);
-      agent.writtenAt_ = agent.simulated_;
-      agent.followsTransform_ = true;
-    } else if (MovedByHand(agent, at)) {
-      Replace(agent, at);
-    }
-  }
-  if (agent.crowdIndex_ < 0) return;
-  ReadSettings(agent);
-  const dtCrowdAgentParams params = ParamsFor(agent, dt);
-  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
-}
-
-void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
-  bool moreImportant = false;
-  bool lessImportant = false;
-  for (int i = 0; i < ag.nneis; ++i) {
-    const int other = priorityAt_[ag.neis[i].idx];
-    moreImportant |= other < agent.checkedPriority_;
-    lessImportant |= other > agent.checkedPriority_;
-  }
-  agent.givesWay_ = moreImportant;
-  agent.holdsCourse_ = lessImportant && !moreImportant;
-}
-
-void AgentCrowd::ReadPoses(float dt, NavWorkers& workers) {
-  if (nestedFor_ != Transform::parentChanges()) FindNested();
-  afterStep_.resize(agents_.size());
-  auto poses = [&](int begin, int end, int) {
-    for (int i = begin; i < end; ++i) {
-      NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
-      std::uint8_t& after = afterStep_[static_cast<std::size_t>(i)];
-      if (a.crowdIndex_ < 0) after = 0;
-      else after = a.nested_ ? std::uint8_t{kNested} : ReadPose(a, dt);
-    }
-  };
-  workers.For(static_cast<int>(agents_.size()), poses);
-}
-
-void AgentCrowd::SettleAll(float dt) {
-  bool replaced = false;
-  bool touched = false;
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
-    std::uint8_t after = afterStep_[i];
-    NavMeshAgent& a = *agents_[i];
-    if (after & kNested) {
-      after = ReadPose(a, dt);
-    } else if (replaced && a.crowdIndex_ >= 0 && !(after & kReplace) && NeighbourTouched(a)) {
-      // A neighbour placed again may have taken the crowd entry another agent saw: everyone
-      // after it reads its role again should that entry be among their neighbours.
-      FindRole(a, *crowd_->getAgent(a.crowdIndex_));
-      if (after & kQuiet) after = Recount(a, after);
-    } else if (touched && (after & kQuiet) && NeighbourTouched(a)) {
-      after = Recount(a, after);
-    }
-    if (after & (kReplace | kResetPath)) {
-      Touch(a.crowdIndex_);
-      touched = true;
-      replaced |= (after & kReplace) != 0;
-    }
-    Act(a, after);
-    if (after & kReplace) Touch(a.crowdIndex_);
-  }
-  if (touched) std::fill(touched_.begin(), touched_.end(), 0);
-}
-
-void AgentCrowd::Act(NavMeshAgent& agent, std::uint8_t after) {
-  if (after & kReplace) Replace(agent, agent.simulated_);
-  else if (after & kResetPath) ResetPath(agent);
-  else if (after & kRest) Rest(agent);
-}
-
-std::uint8_t AgentCrowd::Recount(NavMeshAgent& agent, std::uint8_t after) {
-  const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
-  const bool rests = CountStill(agent, !MovingNeighbour(agent, ag));
-  return static_cast<std::uint8_t>(rests ? after | kRest : after & ~kRest);
-}
-
-void AgentCrowd::FindNested() {
-  nestedFor_ = Transform::parentChanges();
-  for (NavMeshAgent* a : agents_) {
-    const Transform* parent = a->transform().parent();
-    a->nested_ = parent && parent->gameObject().GetComponentInParent<NavMeshAgent>() != nullptr;
-  }
-}
-
-std::uint8_t AgentCrowd::ReadPose(NavMeshAgent& agent, float dt) {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
-  if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
-    // Off the mesh (an obstacle appeared on top of it): back to the nearest point, path kept.
-    agent.simulated_ = Ground(ag->npos);
-    agent.followsTransform_ = false;
-    return kReplace;
-  }
-  const glm::vec3 before = agent.simulated_;
-  agent.simulated_ = Ground(ag->npos);
-  agent.velocity_ = Ground(ag->vel);
-  if (!agent.updateRotation || TurnedByHand(agent))
-    agent.yaw_ = YawOf(agent.transform());
-  agent.yaw_ = TurnedYaw(agent.yaw_, agent.velocity_, agent.angularSpeed * dt);
-  ShowPose(agent);
-  agent.finalApproach_ = false;
-  agent.endDistance_ = -1.0f;
-  FindRole(agent, *ag);
-  if (!agent.hasPath_) {
-    const bool quiet = glm::length(agent.velocity_) < kAtRestSpeed &&
-                       Distance2D(agent.simulated_, before) < kRestDrift;
-    agent.stillBefore_ = agent.stillSteps_;
-    const bool rests = CountStill(agent, quiet && !MovingNeighbour(agent, *ag));
-    return static_cast<std::uint8_t>((quiet ? kQuiet : 0) | (rests ? kRest : 0));
-  }
-  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return kResetPath;
-  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
-  const float left = CornerDistanceToEnd(*ag);
-  agent.endDistance_ = StraightDistanceToEnd(*ag);
-  agent.finalApproach_ = left >= 0.0f && left < ag->params.radius * kNavSlowDownRadii;
-  if (left < 0.0f) return 0;
-  if (left <= std::max(agent.stoppingDistance, kArrivalTolerance) || CrowdedOut(agent, *ag, left))
-    return kResetPath;
-  return 0;
-}
-
-void AgentCrowd::Touch(int index) {
-  if (index >= 0) touched_[static_cast<std::size_t>(index)] = 1;
-}
-
-bool AgentCrowd::NeighbourTouched(const NavMeshAgent& agent) const {
-  const dtCrowdAgent& ag = *crowd_->getAgent(agent.crowdIndex_);
-  for (int i = 0; i < ag.nneis; ++i)
-    if (touched_[static_cast<std::size_t>(ag.neis[i].idx)]) return true;
-  return false;
-}
-
-bool AgentCrowd::CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const {
-  // Neighbours standing on or round the end can hold an agent short of it, pressing on or
-  // jostling in place for good: within its slow-down distance, with others near, and no closer
-  // for a while, it is as far as the crowd lets it go.
-  const bool pressing = left <= ag.params.radius * kNavSlowDownRadii && ag.nneis > 0 &&
-                        ag.params.maxSpeed > 0.0f;
-  if (!pressing || left < agent.closestToEnd_ - kHeadway) {
-    agent.closestToEnd_ = left;
-    agent.stuckSteps_ = 0;
-    return false;
-  }
-  return ++agent.stuckSteps_ >= kStuckSteps;
 }
 
 void AgentCrowd::Extrapolate(float seconds) {

@@ -41,11 +41,11 @@ public:
   /// The fewest walking agents, each avoiding one counting twice, whose step is shared among
   /// the workers; 0 for the default.
   void SetAgentsForWorkers(int agents);
-  // Measured with 500 to 2,000 wanderers on four threads: without avoidance sharing pays from
-  // about 1,400 walking agents (1,000 take as long as on one thread), with it from about 700
-  // (500 take as long), its sampling giving each worker more to do for every agent whose
-  // memory it takes over.
-  static constexpr int kDefaultAgentsForWorkers = 1200;
+  // Measured with 250 to 2,000 wanderers on four threads, each step forced to be shared or not:
+  // sharing pays from a load of about 500 (500 wanderers with avoidance, a load of about 560,
+  // take a tenth less; 500 without, about 250, a quarter more; 1,000 without, about 570, a
+  // little less), the agents' preparation and read-back shared with the crowd's loops.
+  static constexpr int kDefaultAgentsForWorkers = 500;
 
   /// Drops the crowd and builds a new one on the current navmesh (after a bake), placing every
   /// agent again and planning their paths anew.
@@ -100,14 +100,39 @@ private:
   bool RestorePath(const KeptPath& kept);
   void ReadSettings(NavMeshAgent& agent);
   void FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  // What a worker finds while it prepares its share of the agents, kept between steps for its
+  // storage.
+  struct WakeRun {
+    int slot;    // the walker's place in the agent list
+    int worker;  // whose findings hold what it found
+    int first;   // and where in them
+    int count;
+  };
+  struct alignas(64) Findings {
+    std::vector<int> later;  // list slots the calling thread prepares
+    std::vector<NavMeshAgent*> woken;  // resting agents the walkers are about to reach
+    std::vector<WakeRun> runs;
+  };
+  // Hands every agent its settings for the step and notes the resting agents the walkers are
+  // about to reach. The workers take what touches nothing another agent reads; what changes the
+  // crowd or logs an error (an agent moved by hand, settings that changed) is left to the calling
+  // thread, in the agents' order.
+  void PrepareAll(float dt, NavWorkers& workers);
+  // False, with nothing done, when the calling thread must prepare the agent.
+  bool PrepareOnWorker(NavMeshAgent& agent, int slot, Findings& found, float dt);
+  bool SettingsChanged(const NavMeshAgent& agent) const;
   void Prepare(NavMeshAgent& agent, float dt);
   // The step's results, shared out, in two parts: what each agent takes from the crowd for
   // itself, its pose and its checks, which touches nothing another agent reads and runs on the
   // workers; then, in the agents' order on the calling thread, what those checks decided that
   // changes the crowd.
   void ReadPoses(float dt, NavWorkers& workers);
+  // Asks for the memory of the agents a loop over the list will reach after `slot`, up to `end`.
+  void FetchAhead(int slot, int end) const;
   // The pose, role and checks of one agent; returns what is left to do (AfterStep bits).
-  std::uint8_t ReadPose(NavMeshAgent& agent, float dt);
+  // `keeper` gets the crowd index of the walker that kept it from counting a quiet step still,
+  // or -1.
+  std::uint8_t ReadPose(NavMeshAgent& agent, float dt, int& keeper);
   void SettleAll(float dt);
   void Act(NavMeshAgent& agent, std::uint8_t after);
   // Crowd entries SettleAll changed this step: an agent whose neighbour is among them checks
@@ -125,10 +150,13 @@ private:
   bool Wake(NavMeshAgent& agent);
   // Counts the steps an agent without a path stands still; true once it is time to rest.
   static bool CountStill(NavMeshAgent& agent, bool still);
-  bool MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
+  // The crowd index of the first neighbour near enough and moving to keep it awake, or -1.
+  int MovingNeighbour(const NavMeshAgent& agent, const dtCrowdAgent& ag) const;
   // True once neighbours have kept the agent, `left` metres from the end, from getting closer.
   bool CrowdedOut(NavMeshAgent& agent, const dtCrowdAgent& ag, float left) const;
-  // Wakes the resting agents that the walking ones are about to reach.
+  // Notes the resting agents a walking one is about to reach.
+  void LookForResting(const NavMeshAgent& agent, int slot, Findings& found) const;
+  // Wakes them, in the order the walkers are listed.
   void WakeApproached();
   // Metres within which it could overlap a neighbour by the next step.
   float PushRange(const NavMeshAgent& agent) const;
@@ -153,8 +181,12 @@ private:
   bool anyPending_ = false;
   RestingAgents resting_;
   std::vector<NavMeshAgent*> waking_;  // kept between steps for its storage
+  Findings findings_[NavWorkers::kMaxWorkers];
+  std::vector<int> later_;  // all the workers left to the calling thread, in the agents' order
+  std::vector<WakeRun> runs_;  // all the walkers found, in their order
   std::vector<unsigned char> touched_;  // by crowd index, changed by SettleAll this step
   std::vector<std::uint8_t> afterStep_;  // by list slot, what the step left to do
+  std::vector<int> keeperOf_;  // by list slot, the walker that kept a quiet agent awake
   std::uint64_t nestedFor_ = ~std::uint64_t{0};  // the hierarchy count nested_ was found for
 };
 

@@ -1,6 +1,7 @@
 #include "nav/NavWorkers.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 namespace {
@@ -12,6 +13,14 @@ constexpr int kMinPiece = 16;
 constexpr int kPieceDivisor = 4;
 // Polls before a worker sleeps, or the waiting caller does, about fifty microseconds.
 constexpr int kSpins = 2000;
+// Between two runs of loops no longer apart than this (frames with little besides the crowd's
+// steps), the workers keep watching, up to kGapWatch, instead of sleeping: waking three threads
+// costs the caller some 25 microseconds, and they come up 40 to 80 later, most of the agents'
+// preparation. Apart as far as a rendered frame, they sleep.
+constexpr auto kShortGap = std::chrono::microseconds(500);
+constexpr auto kGapWatch = std::chrono::microseconds(1000);
+// Polls between two looks at the clock while a worker watches through a gap.
+constexpr int kPollsPerClock = 64;
 
 // A share's word: 24 bits of loop number (never 0), 20 of the share's end, 20 of its next item.
 constexpr int kItemBits = 20;
@@ -44,6 +53,8 @@ NavWorkers::~NavWorkers() {
   stopping_.store(true);
   signal_.fetch_add(1);
   signal_.notify_all();
+  relay_.fetch_add(1);
+  relay_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
 
@@ -57,19 +68,31 @@ int NavWorkers::DefaultWorkers() {
 
 void NavWorkers::Signal() {
   // Sequentially consistent against a worker going to sleep: either it sees what changed, or
-  // the caller sees it asleep and wakes it.
+  // the caller sees it asleep and wakes it. Only the first worker: every thread woken costs
+  // the waker several microseconds, and the first wakes the others.
   if (sleepers_.load() == 0) return;
   signal_.fetch_add(1);
-  signal_.notify_all();
+  signal_.notify_one();
+}
+
+void NavWorkers::Relay() {
+  if (relaySleepers_.load() == 0) return;
+  relay_.fetch_add(1);
+  relay_.notify_all();
 }
 
 void NavWorkers::Rouse() {
   if (threads_.empty()) return;
+  spanGaps_.store(std::chrono::steady_clock::now() - restedAt_ < kShortGap,
+                  std::memory_order_relaxed);
   awake_.store(true);
   Signal();
 }
 
-void NavWorkers::Rest() { awake_.store(false, std::memory_order_relaxed); }
+void NavWorkers::Rest() {
+  restedAt_ = std::chrono::steady_clock::now();
+  awake_.store(false, std::memory_order_relaxed);
+}
 
 void NavWorkers::Run(int count, Job job, void* context) {
   if (count <= 0) return;
@@ -137,26 +160,42 @@ void NavWorkers::WaitForDone() {
   callerAsleep_.store(false, std::memory_order_relaxed);
 }
 
-std::uint32_t NavWorkers::WaitForLoop(std::uint32_t seen) {
+std::uint32_t NavWorkers::WaitForLoop(int worker, std::uint32_t seen) {
+  // The first worker sleeps on the caller's word, the others on the one it relays to.
+  const bool first = worker == 1;
+  std::atomic<std::uint32_t>& word = first ? signal_ : relay_;
+  std::atomic<int>& sleepers = first ? sleepers_ : relaySleepers_;
+  std::chrono::steady_clock::time_point watching{};
   for (int spin = 0;; ++spin) {
     if (stopping_.load(std::memory_order_relaxed)) return 0;
     const std::uint32_t loop = loop_.load(std::memory_order_acquire);
+    const bool awake = awake_.load(std::memory_order_relaxed);
+    if (first && (loop != seen || awake)) Relay();
     if (loop != seen) return loop;
-    if (spin < kSpins || awake_.load(std::memory_order_relaxed)) {
+    if (spin < kSpins || awake) {
       Relax();
       continue;
     }
-    sleepers_.fetch_add(1);
-    const std::uint32_t signal = signal_.load();
-    if (loop_.load() == seen && !awake_.load() && !stopping_.load()) signal_.wait(signal);
-    sleepers_.fetch_sub(1);
+    if (spanGaps_.load(std::memory_order_relaxed)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (watching == std::chrono::steady_clock::time_point{}) watching = now;
+      if (now - watching < kGapWatch) {
+        for (int i = 0; i < kPollsPerClock; ++i) Relax();
+        continue;
+      }
+    }
+    sleepers.fetch_add(1);
+    const std::uint32_t signal = word.load();
+    if (loop_.load() == seen && !awake_.load() && !stopping_.load()) word.wait(signal);
+    sleepers.fetch_sub(1);
     spin = 0;
+    watching = {};
   }
 }
 
 void NavWorkers::Work(int worker) {
   std::uint32_t seen = 0;
-  while ((seen = WaitForLoop(seen)) != 0) TakeShares(worker, seen);
+  while ((seen = WaitForLoop(worker, seen)) != 0) TakeShares(worker, seen);
 }
 
 }  // namespace engine

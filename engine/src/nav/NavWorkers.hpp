@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@ public:
 
   /// Wakes the workers ahead of a run of loops and keeps them watching for the next one until
   /// Rest(): a sleeping thread takes longer to wake than a step's first loop would wait for it.
+  /// Where runs follow each other closely, they watch through the gaps too.
   void Rouse();
   void Rest();
 
@@ -59,15 +61,24 @@ private:
   void Finished(int items);
   void WaitForDone();
   // The number of the next loop once it is posted, 0 when the pool is stopping.
-  std::uint32_t WaitForLoop(std::uint32_t seen);
+  std::uint32_t WaitForLoop(int worker, std::uint32_t seen);
+  // Wakes the first worker if it sleeps; it wakes the others (Relay) whenever it finds a loop
+  // posted or the pool roused.
   void Signal();
+  void Relay();
 
   std::vector<std::thread> threads_;
   Share shares_[kMaxWorkers];
   alignas(64) std::atomic<std::uint32_t> loop_{0};  // the number of the last loop posted
-  std::atomic<std::uint32_t> signal_{0};            // moved on to wake sleeping workers
+  std::atomic<std::uint32_t> signal_{0};  // moved on to wake the first worker
   std::atomic<int> sleepers_{0};
+  std::atomic<std::uint32_t> relay_{0};  // and by it to wake the others
+  std::atomic<int> relaySleepers_{0};
   std::atomic<bool> awake_{false};
+  // The caller's last Rest, and whether the gap from it to the next Rouse was short: the workers
+  // then watch through the next gap as well.
+  std::chrono::steady_clock::time_point restedAt_{};
+  std::atomic<bool> spanGaps_{false};
   std::atomic<bool> stopping_{false};
   alignas(64) std::atomic<int> unfinished_{0};  // items of the current loop not yet done
   std::atomic<bool> callerAsleep_{false};

@@ -52,6 +52,9 @@ protected:
   // under some of it while others arrive, and at the end it comes to rest. One visitor carries
   // an agent of its own, whose transform it moves.
   static CrowdRun Crowd(int workers);
+  // Agents standing in rows far off, so that the agent list is long enough to be shared out and
+  // the agents listed before and after them fall to different workers' shares.
+  static void Bystanders(int count);
 };
 
 }  // namespace
@@ -128,5 +131,108 @@ TEST_F(NavWorkersTest, OneAndFourWorkersMoveTheCrowdAlikeAndReportTheSameTrigger
   EXPECT_GT(one.penned, 0) << "the pen rose under the crowd";
   EXPECT_GT(one.resting, 0) << "the crowd came to rest";
   EXPECT_EQ(one.resting, four.resting);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+void NavWorkersTest::Bystanders(int count) {
+  for (int i = 0; i < count; ++i)
+    Agent({-28.0f + 0.9f * static_cast<float>(i % 60), 0, -28.0f + 1.5f * static_cast<float>(i / 60)});
+}
+
+namespace {
+
+std::vector<glm::vec3> Positions(const std::vector<NavMeshAgent*>& agents) {
+  std::vector<glm::vec3> at;
+  for (const NavMeshAgent* a : agents) at.push_back(a->transform().position());
+  return at;
+}
+
+}  // namespace
+
+TEST_F(NavWorkersTest, RestingAgentReachedByTwoWalkersAtOnceWakesOnce) {
+  // The two walkers are the first and the last of the list and reach the resting agent in the
+  // same step from either side: each finds it, maybe on different workers, and it joins the
+  // crowd once, in the same step and the same place on one thread and on four.
+  std::vector<glm::vec3> ends[2];
+  int wokeIn[2] = {-1, -1};
+  for (const int workers : {1, 4}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    const int run = workers == 1 ? 0 : 1;
+    Application::Reset();
+    NavMesh::SetWorkerThreads(workers);
+    NavMesh::SetAgentsForWorkerThreads(1);
+    Ground(60.0f);
+    NavMeshAgent& west = Agent({-10, 0, 0.05f});
+    Bystanders(62);
+    NavMeshAgent& resting = Agent({0, 0, 0});
+    NavMeshAgent& east = Agent({10, 0, -0.05f});
+    for (NavMeshAgent* a : {&west, &resting, &east})
+      a->obstacleAvoidanceType = ObstacleAvoidanceType::None;
+    Application::Advance(0.5f, kStep);
+    ASSERT_TRUE(resting.isResting());
+    ASSERT_TRUE(west.SetDestination({10, 0, 0.05f}));
+    ASSERT_TRUE(east.SetDestination({-10, 0, -0.05f}));
+    for (int step = 0; step < 400 && (west.hasPath() || east.hasPath()); ++step) {
+      Application::Step(kStep);
+      if (wokeIn[run] < 0 && !resting.isResting()) {
+        wokeIn[run] = step;
+        EXPECT_LT(std::abs(Flat(west.transform().position(), resting.transform().position()) -
+                           Flat(east.transform().position(), resting.transform().position())),
+                  0.05f)
+            << "both near it at once";
+      }
+    }
+    EXPECT_FALSE(west.hasPath() || east.hasPath()) << "both got past";
+    Application::Advance(2.0f, kStep);
+    EXPECT_TRUE(resting.isResting()) << "and it rests again";
+    ends[run] = Positions({&west, &resting, &east});
+  }
+  EXPECT_GE(wokeIn[0], 0);
+  EXPECT_EQ(wokeIn[0], wokeIn[1]);
+  EXPECT_EQ(ends[0], ends[1]);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(NavWorkersTest, AgentsMovedByHandAmongOnesPreparedOnWorkersKeepTheirPaths) {
+  // In one step, among walkers prepared on the workers: a walker and a resting agent are moved
+  // by hand (each a warp that keeps any path), and another walker is sped up past them all. The
+  // calling thread places the moved ones again in the agents' order, so the crowd comes out the
+  // same on one thread and on four.
+  std::vector<glm::vec3> ends[2];
+  for (const int workers : {1, 4}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    Application::Reset();
+    NavMesh::SetWorkerThreads(workers);
+    NavMesh::SetAgentsForWorkerThreads(1);
+    Ground(60.0f);
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 24; ++i)
+      walkers.push_back(&Agent({-27.6f + 2.4f * static_cast<float>(i), 0, 5.0f}, 2.0f));
+    Bystanders(24);
+    NavMeshAgent& resting = Agent({20, 0, 20});
+    Application::Advance(0.5f, kStep);
+    ASSERT_TRUE(resting.isResting());
+    for (NavMeshAgent* w : walkers) {
+      const glm::vec3 at = w->transform().position();
+      ASSERT_TRUE(w->SetDestination({at.x, 0, -5.0f}));
+    }
+    Application::Advance(1.0f, kStep);
+    NavMeshAgent& moved = *walkers[10];
+    moved.transform().SetPosition({0, 0, 15});
+    resting.transform().SetPosition({-20, 0, 20});
+    walkers[16]->speed = 6.0f;
+    Application::Step(kStep);
+    EXPECT_LT(Flat(moved.transform().position(), {0, 0, 15}), 0.2f);
+    EXPECT_TRUE(moved.hasPath()) << "a hand move keeps the path";
+    EXPECT_FALSE(resting.isResting());
+    EXPECT_LT(Flat(resting.transform().position(), {-20, 0, 20}), 0.01f);
+    Application::Advance(14.0f, kStep);
+    for (const NavMeshAgent* w : walkers) EXPECT_FALSE(w->hasPath()) << w->name() << " arrived";
+    EXPECT_LT(Flat(moved.transform().position(), moved.destination()), 0.6f);
+    walkers.push_back(&resting);
+    ends[workers == 1 ? 0 : 1] = Positions(walkers);
+  }
+  ASSERT_EQ(ends[0].size(), ends[1].size());
+  for (std::size_t i = 0; i < ends[0].size(); ++i) EXPECT_EQ(ends[0][i], ends[1][i]) << "agent " << i;
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

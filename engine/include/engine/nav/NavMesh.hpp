@@ -41,7 +41,7 @@ public:
   static void SetWorkerThreads(int threads);
   static int workerThreads();
   /// The fewest walking agents, each avoiding one counting twice, whose step is shared among
-  /// those threads, or 0 (the default) for 1,200: below it the agents step on the calling
+  /// those threads, or 0 (the default) for 500: below it the agents step on the calling
   /// thread, where they take less time than handed out. Holds until Application::Reset.
   static void SetAgentsForWorkerThreads(int agents);
   /// The Detour mesh, for direct Detour queries and crowds of one's own (tools, benchmarks); not
