@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -139,10 +140,12 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   given_.resize(static_cast<std::size_t>(maxAgents));
   for (int i = 0; i < maxAgents; ++i) given_[static_cast<std::size_t>(i)] = At(i).params;
-  radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  radius_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  contacts_.assign(static_cast<std::size_t>(maxAgents), Contacts{});
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
   onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
+  for (std::vector<std::uint8_t>& m : moved_) m.assign(static_cast<std::size_t>(maxAgents), 0);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
 }
@@ -254,7 +257,7 @@ void CrowdSim::ForWalking(Phase phase) {
     Scratch& s = scratch_[static_cast<std::size_t>(worker)];
     for (int i = begin; i < end; ++i) {
       const int idx = walking_[static_cast<std::size_t>(i)];
-      phase(At(idx), idx, s);
+      phase(At(idx), idx, i, s);
     }
   };
   workers_->For(static_cast<int>(walking_.size()), body);
@@ -268,7 +271,7 @@ bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
 
 void CrowdSim::CheckPaths(float dt) {
   // Each corridor is checked on its own; the paths it asks for are planned in index order.
-  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
+  ForWalking([&](dtCrowdAgent& ag, int idx, int, Scratch& s) {
     dtNavMeshQuery* query = s.query;
     ag.targetReplanTime += dt;
     bool replan = false;
@@ -532,7 +535,7 @@ void CrowdSim::BuildGrid() {
     cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
                      ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
     slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
-    radiusAt_[static_cast<std::size_t>(sorted_[k])] = ag.params.radius;
+    radius_[k] = ag.params.radius;
   }
 }
 
@@ -558,11 +561,13 @@ float CrowdSim::SixthNearestBound(const dtCrowdAgent& ag, int self, float range)
   return farthest;
 }
 
-void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
+void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
   const float bound = SixthNearestBound(ag, self, range);
   ag.nneis = 0;
+  Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
+  contacts.count = 0;
   if (gridW_ == 0) return;
   // The agent and its list in locals: writing the list into the agent as it grows would have
   // its position read again after every write.
@@ -571,7 +576,7 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   const float pz = ag.npos[2];
   const float halfHeight = ag.params.height * 0.5f;
   constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
-  int ids[kMax];
+  int slots[kMax];
   float dists[kMax];
   int count = 0;
   // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
@@ -584,7 +589,9 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = bound;
-  auto consider = [&](const Cellmate& nei) {
+  auto indexAt = [&](int k) { return cellmates_[static_cast<std::size_t>(k)].idx; };
+  auto consider = [&](int k) {
+    const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
     const float dx = px - nei.x;
     const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
@@ -594,14 +601,15 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
     int at = count;
-    while (at > 0 && (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && ids[at - 1] > other)))
+    while (at > 0 &&
+           (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && indexAt(slots[at - 1]) > other)))
       --at;
     if (at >= kMax) return;
     for (int m = std::min(count, kMax - 1); m > at; --m) {
-      ids[m] = ids[m - 1];
+      slots[m] = slots[m - 1];
       dists[m] = dists[m - 1];
     }
-    ids[at] = other;
+    slots[at] = k;
     dists[at] = distSqr;
     count = std::min(count + 1, kMax);
     if (count == kMax) worst = dists[kMax - 1];
@@ -616,7 +624,7 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (xa > xb) return;
     const int* starts = &cellStart_[static_cast<std::size_t>(z * gridW_)];
     const int end = starts[xb + 1];
-    for (int k = starts[xa]; k < end; ++k) consider(cellmates_[static_cast<std::size_t>(k)]);
+    for (int k = starts[xa]; k < end; ++k) consider(k);
   };
   if (cz >= z0 && cz <= z1) row(cz, 0.0f);
   for (int r = 1;; ++r) {
@@ -630,8 +638,12 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (down) row(cz - r, below);
     if (up) row(cz + r, above);
   }
-  for (int j = 0; j < count; ++j) ag.neis[j] = {ids[j], dists[j]};
+  for (int j = 0; j < count; ++j) {
+    ag.neis[j] = {indexAt(slots[j]), dists[j]};
+    contacts.slots[j] = slots[j];
+  }
   ag.nneis = count;
+  contacts.count = count;
 }
 
 int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
@@ -658,7 +670,7 @@ int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
   return 1;
 }
 
-void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
+void CrowdSim::Steer(dtCrowdAgent& ag, int slot, Scratch& s) {
   const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
   // Only avoidance looks at the walls round the agent.
   if (avoids) {
@@ -668,7 +680,7 @@ void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
       ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange,
                          s.query, &filter_);
   }
-  FindNeighbours(ag);
+  FindNeighbours(ag, slot);
   if (!Planning(ag)) {
     ag.ncorners = 0;
     return;
@@ -735,7 +747,7 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
     const Cellmate& was = cellmates_[Slot(other)];
-    const float reach = ag.params.radius + radiusAt_[static_cast<std::size_t>(other)];
+    const float reach = ag.params.radius + radius_[Slot(other)];
     // Where the neighbour is relative to the agent, and how fast that closes at the velocities
     // each has now and each wants.
     const float px = was.x - ag.npos[0];
@@ -784,7 +796,7 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
     const Cellmate& was = cellmates_[Slot(other)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
-    s.sampler->AddCircle(pos, radiusAt_[static_cast<std::size_t>(other)], vel, At(other).dvel);
+    s.sampler->AddCircle(pos, radius_[Slot(other)], vel, At(other).dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
@@ -796,7 +808,7 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   choice = {{ag.dvel[0], ag.dvel[2]}, {ag.nvel[0], ag.nvel[2]}, NeighbourMix(ag), kReuseSteps};
 }
 
-void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
+void CrowdSim::Integrate(dtCrowdAgent& ag, int slot, float dt) {
   const float maxDelta = ag.params.maxAcceleration * dt;
   float dv[3];
   dtVsub(dv, ag.nvel, ag.vel);
@@ -807,35 +819,51 @@ void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
     dtVmad(ag.npos, ag.npos, ag.vel, dt);
   else
     dtVset(ag.vel, 0, 0, 0);
-  const auto at = static_cast<std::size_t>(&ag - agents_.get()) * 2;
+  const auto at = static_cast<std::size_t>(slot) * 2;
   resolved_[0][at] = ag.npos[0];
   resolved_[0][at + 1] = ag.npos[2];
 }
 
-void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
+void CrowdSim::Resolve(int slot, int pass) {
   const float* from = resolved_[pass % 2].data();
   float* to = resolved_[(pass + 1) % 2].data();
-  const auto at = static_cast<std::size_t>(idx) * 2;
+  const auto at = static_cast<std::size_t>(slot) * 2;
   const float x = from[at];
   const float z = from[at + 1];
-  const float radius = ag.params.radius;
+  const Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
+  std::uint8_t& moved = moved_[pass % 2][static_cast<std::size_t>(slot)];
+  if (pass > 0) {
+    // Where neither the agent nor any neighbour moved in the pass before, this one reads what
+    // that one read, so it writes what that one wrote: where the agent already is.
+    const std::uint8_t* before = moved_[(pass + 1) % 2].data();
+    bool still = !before[slot];
+    for (int j = 0; still && j < contacts.count; ++j) still = !before[contacts.slots[j]];
+    if (still) {
+      to[at] = x;
+      to[at + 1] = z;
+      moved = 0;
+      return;
+    }
+  }
+  const float radius = radius_[static_cast<std::size_t>(slot)];
   float disp[3] = {0, 0, 0};
   float w = 0;
-  for (int j = 0; j < ag.nneis; ++j) {
-    const int other = ag.neis[j].idx;
-    const auto nat = static_cast<std::size_t>(other) * 2;
-    float diff[3] = {x - from[nat], 0, z - from[nat + 1]};
-    const float reach = radius + radiusAt_[static_cast<std::size_t>(other)];
+  for (int j = 0; j < contacts.count; ++j) {
+    const auto other = static_cast<std::size_t>(contacts.slots[j]);
+    float diff[3] = {x - from[other * 2], 0, z - from[other * 2 + 1]};
+    const float reach = radius + radius_[other];
     float dist = diff[0] * diff[0] + diff[2] * diff[2];
     if (dist > dtSqr(reach)) continue;
     dist = std::sqrt(dist);
     float pen = reach - dist;
     if (dist < 0.0001f) {
       // On top of each other: push apart sideways to the way each is heading.
-      if (idx > other)
-        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      const int idx = cellmates_[static_cast<std::size_t>(slot)].idx;
+      const float* dvel = At(idx).dvel;
+      if (idx > cellmates_[other].idx)
+        dtVset(diff, -dvel[2], 0, dvel[0]);
       else
-        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+        dtVset(diff, dvel[2], 0, -dvel[0]);
       pen = 0.01f;
     } else {
       pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
@@ -846,6 +874,8 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
   if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
   to[at] = x + disp[0];
   to[at + 1] = z + disp[2];
+  moved = std::bit_cast<std::uint32_t>(to[at]) != std::bit_cast<std::uint32_t>(x) ||
+          std::bit_cast<std::uint32_t>(to[at + 1]) != std::bit_cast<std::uint32_t>(z);
 }
 
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
@@ -878,31 +908,47 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   // The walking agents taken in the grid's order from here on, each step of an agent finds the
   // cells and neighbours the one before it used still in cache. No phase depends on the order.
   walking_.swap(sorted_);
+  SteerAll();
+  AvoidAll(dt);
+  ResolveAll();
+}
+
+void CrowdSim::SteerAll() {
   // Steering reads the neighbours' positions only; avoidance their desired velocities, which
   // steering wrote: each phase ends before the next begins.
   for (Scratch& s : scratch_) s.avoiding = 0;
-  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
-    Steer(ag, s);
+  ForWalking([&](dtCrowdAgent& ag, int, int slot, Scratch& s) {
+    Steer(ag, slot, s);
     Separate(ag);
     if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ++s.avoiding;
   });
   load_ = static_cast<int>(walking_.size());
   for (const Scratch& s : scratch_) load_ += s.avoiding;
-  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
+}
+
+void CrowdSim::AvoidAll(float dt) {
+  ForWalking([&](dtCrowdAgent& ag, int idx, int slot, Scratch& s) {
     Avoid(ag, idx, s);
-    Integrate(ag, dt);
+    Integrate(ag, slot, dt);
   });
-  for (int pass = 0; pass < kCollisionIterations; ++pass) {
-    const bool last = pass == kCollisionIterations - 1;
-    ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
-      Resolve(ag, idx, pass);
-      if (!last) return;
-      const auto at = static_cast<std::size_t>(idx) * 2;
-      ag.npos[0] = resolved_[kCollisionIterations % 2][at];
-      ag.npos[2] = resolved_[kCollisionIterations % 2][at + 1];
-      Settle(ag, s);
-    });
-  }
+}
+
+void CrowdSim::ResolveAll() {
+  for (int pass = 0; pass < kCollisionIterations - 1; ++pass)
+    ForWalking([&](dtCrowdAgent&, int, int slot, Scratch&) { Resolve(slot, pass); });
+  SettleAll();
+}
+
+void CrowdSim::SettleAll() {
+  // The last pass, each agent then put where it ended on the navmesh.
+  constexpr int pass = kCollisionIterations - 1;
+  ForWalking([&](dtCrowdAgent& ag, int, int slot, Scratch& s) {
+    Resolve(slot, pass);
+    const auto at = static_cast<std::size_t>(slot) * 2;
+    ag.npos[0] = resolved_[(pass + 1) % 2][at];
+    ag.npos[2] = resolved_[(pass + 1) % 2][at + 1];
+    Settle(ag, s);
+  });
 }
 
 }  // namespace engine

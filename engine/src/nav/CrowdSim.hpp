@@ -70,10 +70,11 @@ private:
   // Squared metres within which the agent's nearest few lie at most, found before searching so
   // that the search can narrow from the first row.
   float SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const;
-  void FindNeighbours(dtCrowdAgent& ag) const;
+  // The nearest few into the agent, and their grid slots into its contacts.
+  void FindNeighbours(dtCrowdAgent& ag, int slot);
   // The corridor's next corners into the agent, as many as there are.
   int FindCorners(dtCrowdAgent& ag, Scratch& s);
-  void Steer(dtCrowdAgent& ag, Scratch& s);
+  void Steer(dtCrowdAgent& ag, int slot, Scratch& s);
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
@@ -82,10 +83,17 @@ private:
   // The velocity last sampled for the agent, carried over to this step when what it wants and
   // whom it has about are unchanged; false when it must sample.
   bool Reuse(dtCrowdAgent& ag, int idx) const;
-  void Integrate(dtCrowdAgent& ag, float dt);
-  void Resolve(dtCrowdAgent& ag, int idx, int pass);
+  void Integrate(dtCrowdAgent& ag, int slot, float dt);
+  // The agent in `slot` pushed out of its neighbours by one pass of the overlap resolution.
+  void Resolve(int slot, int pass);
   void Separate(dtCrowdAgent& ag) const;
   void Settle(dtCrowdAgent& ag, Scratch& s) const;
+  void SteerAll();
+  void AvoidAll(float dt);
+  void ResolveAll();
+  void SettleAll();
+  // `phase(agent, index, slot, scratch)` for every walking agent; its slot in the grid once the
+  // grid is built (before, its place among the walking).
   template <typename Phase>
   void ForWalking(Phase phase);
 
@@ -114,7 +122,15 @@ private:
   std::vector<int> sorted_;
   std::vector<Cellmate> cellmates_;
   std::vector<int> slotOf_;  // by agent index, its place in cellmates_
-  std::vector<float> radiusAt_;  // by agent index, the radius of each walking one this step
+  std::vector<float> radius_;  // by slot, the radius of each walking agent this step
+  // By slot, the slots of the agent's neighbours this step, found as it steers: the overlap
+  // passes then read and write only by slot, each worker its own stretch of the arrays, and an
+  // agent's neighbours lie near it there as they do in the grid.
+  struct alignas(32) Contacts {
+    int count;
+    int slots[DT_CROWDAGENT_MAX_NEIGHBOURS];
+  };
+  std::vector<Contacts> contacts_;
   // By agent index, the point its target is held to on the polygon it stands on, for the
   // polygon and target it was worked out for (poly 0: none).
   struct EndOnPolygon {
@@ -125,9 +141,11 @@ private:
   std::vector<EndOnPolygon> endOnPolygon_;
   // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
   std::vector<std::uint8_t> onUnchangedMesh_;
-  // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
-  // the other, so no agent sees another's move of the same pass.
+  // Positions during overlap resolution, x and z by slot: each pass reads one and writes the
+  // other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];
+  // By slot, 1 where the pass wrote the agent somewhere else than it read it from (bit for bit).
+  std::vector<std::uint8_t> moved_[2];
   std::vector<int> cellOf_;
   // By agent index, its last sampled choice: the velocity it wanted then, the one it chose, and
   // its neighbours then (their indices mixed into one number), and the steps it may still serve.
