@@ -122,6 +122,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   for (Scratch& s : scratch_) {
     s.query = dtAllocNavMeshQuery();
     s.sampler = std::make_unique<VelocitySampler>();
+    s.planning.reserve(static_cast<std::size_t>(maxAgents));
     if (!s.query || dtStatusFailed(s.query->init(nav, kCrowdQueryNodes))) return false;
   }
   if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
@@ -132,8 +133,9 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     if (!ag.corridor.init(kMaxPathResult)) return false;
   }
   pathResult_.resize(kMaxPathResult);
-  active_.reserve(static_cast<std::size_t>(maxAgents));
+  presence_.assign(static_cast<std::size_t>(maxAgents), Presence::kInactive);
   walking_.reserve(static_cast<std::size_t>(maxAgents));
+  planning_.reserve(static_cast<std::size_t>(maxAgents));
   sorted_.reserve(static_cast<std::size_t>(maxAgents));
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
@@ -161,7 +163,7 @@ void CrowdSim::setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams
 int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   int idx = -1;
   for (int i = 0; i < maxAgents_; ++i)
-    if (!At(i).active) {
+    if (presence_[static_cast<std::size_t>(i)] == Presence::kInactive) {
       idx = i;
       break;
     }
@@ -196,6 +198,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.targetPathqRef = DT_PATHQ_INVALID;
   ag.targetReplan = false;
   ag.active = true;
+  presence_[static_cast<std::size_t>(idx)] = ref ? Presence::kWalking : Presence::kOffMesh;
   choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
 }
@@ -206,7 +209,9 @@ void CrowdSim::navMeshChanged() {
 }
 
 void CrowdSim::removeAgent(int idx) {
-  if (idx >= 0 && idx < maxAgents_) At(idx).active = false;
+  if (idx < 0 || idx >= maxAgents_) return;
+  At(idx).active = false;
+  presence_[static_cast<std::size_t>(idx)] = Presence::kInactive;
 }
 
 void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
@@ -271,75 +276,120 @@ bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
 
 void CrowdSim::CheckPaths(float dt) {
   // Each corridor is checked on its own; the paths it asks for are planned in index order.
+  for (Scratch& s : scratch_) {
+    s.planning.clear();
+    s.topologyDue = -1;
+  }
   ForWalking([&](dtCrowdAgent& ag, int idx, int, Scratch& s) {
-    dtNavMeshQuery* query = s.query;
-    ag.targetReplanTime += dt;
-    bool replan = false;
-    // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
-    // the navmesh as it is: once all of an agent's are found still there, none need looking at
-    // again until the next change.
-    std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
-    if (!unchanged) unchanged = AllOnMesh(ag, query);
-    // The polygon under the agent went (an obstacle carved it away): find the nearest.
-    dtPolyRef agentRef = ag.corridor.getFirstPoly();
-    float agentPos[3];
-    dtVcopy(agentPos, ag.npos);
-    if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
-      float nearest[3];
-      dtVcopy(nearest, agentPos);
-      agentRef = 0;
-      query->findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
-      dtVcopy(agentPos, nearest);
-      if (!agentRef) {
-        ag.corridor.reset(0, agentPos);
-        ag.partial = false;
-        ag.boundary.reset();
-        ag.state = DT_CROWDAGENT_STATE_INVALID;
-        return;
-      }
-      ag.corridor.fixPathStart(agentRef, agentPos);
-      ag.boundary.reset();
-      dtVcopy(ag.npos, agentPos);
-      replan = true;
+    CheckPath(ag, idx, dt, s);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) {
+      presence_[static_cast<std::size_t>(idx)] = Presence::kOffMesh;
+      return;
     }
     if (!Planning(ag)) return;
-    if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
-        !query->isValidPolyRef(ag.targetRef, &filter_)) {
-      float nearest[3];
-      dtVcopy(nearest, ag.targetPos);
-      ag.targetRef = 0;
-      query->findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
-      dtVcopy(ag.targetPos, nearest);
-      replan = true;
-    }
-    if (!ag.targetRef) {
-      ag.corridor.reset(agentRef, agentPos);
-      ag.partial = false;
-      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-    }
-    if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
-        ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
-      replan = true;
-    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
-      ag.targetPathqRef = DT_PATHQ_INVALID;
-      ag.targetReplan = true;
-      ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    const unsigned char state = ag.targetState;
+    if (state == DT_CROWDAGENT_TARGET_REQUESTING ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+      s.planning.push_back(idx);
+    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) return;
+    // Planning leaves every agent planning that was, so this is the count the optimisation
+    // goes by; the longest without it is due, the lowest index among equals.
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime < kTopologyInterval) return;
+    if (s.topologyDue < 0 || ag.topologyOptTime > s.topologyTime ||
+        (ag.topologyOptTime == s.topologyTime && idx < s.topologyDue)) {
+      s.topologyDue = idx;
+      s.topologyTime = ag.topologyOptTime;
     }
   });
   // Those it left off the navmesh no longer walk.
-  std::erase_if(walking_, [&](int idx) { return At(idx).state != DT_CROWDAGENT_STATE_WALKING; });
+  std::erase_if(walking_, [&](int idx) {
+    return presence_[static_cast<std::size_t>(idx)] != Presence::kWalking;
+  });
 }
+
+void CrowdSim::CheckPath(dtCrowdAgent& ag, int idx, float dt, Scratch& s) {
+  dtNavMeshQuery* query = s.query;
+  ag.targetReplanTime += dt;
+  bool replan = false;
+  // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
+  // the navmesh as it is: once all of an agent's are found still there, none need looking at
+  // again until the next change.
+  std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
+  if (!unchanged) unchanged = AllOnMesh(ag, query);
+  // The polygon under the agent went (an obstacle carved it away): find the nearest.
+  dtPolyRef agentRef = ag.corridor.getFirstPoly();
+  float agentPos[3];
+  dtVcopy(agentPos, ag.npos);
+  if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
+    float nearest[3];
+    dtVcopy(nearest, agentPos);
+    agentRef = 0;
+    query->findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
+    dtVcopy(agentPos, nearest);
+    if (!agentRef) {
+      ag.corridor.reset(0, agentPos);
+      ag.partial = false;
+      ag.boundary.reset();
+      ag.state = DT_CROWDAGENT_STATE_INVALID;
+      return;
+    }
+    ag.corridor.fixPathStart(agentRef, agentPos);
+    ag.boundary.reset();
+    dtVcopy(ag.npos, agentPos);
+    replan = true;
+  }
+  if (!Planning(ag)) return;
+  if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+      !query->isValidPolyRef(ag.targetRef, &filter_)) {
+    float nearest[3];
+    dtVcopy(nearest, ag.targetPos);
+    ag.targetRef = 0;
+    query->findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
+    dtVcopy(ag.targetPos, nearest);
+    replan = true;
+  }
+  if (!ag.targetRef) {
+    ag.corridor.reset(agentRef, agentPos);
+    ag.partial = false;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  }
+  if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+      ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
+    replan = true;
+  if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = true;
+    ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+  }
+}
+
+void CrowdSim::GatherChecks() {
+  planning_.clear();
+  topologyDue_ = -1;
+  float longest = 0.0f;
+  for (const Scratch& s : scratch_) {
+    planning_.insert(planning_.end(), s.planning.begin(), s.planning.end());
+    if (s.topologyDue < 0) continue;
+    if (topologyDue_ < 0 || s.topologyTime > longest ||
+        (s.topologyTime == longest && s.topologyDue < topologyDue_)) {
+      topologyDue_ = s.topologyDue;
+      longest = s.topologyTime;
+    }
+  }
+  std::sort(planning_.begin(), planning_.end());
+}
+
 
 void CrowdSim::PlanPaths() {
   dtNavMeshQuery* query = scratch_[0].query;
   // The longest-waiting first, in index order among equals.
   auto oldest = [&](unsigned char state, std::vector<int>& out) {
     out.clear();
-    for (const int idx : active_) {
-      const dtCrowdAgent& ag = At(idx);
-      if (ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == state) out.push_back(idx);
-    }
+    for (const int idx : planning_)
+      if (At(idx).targetState == state) out.push_back(idx);
     const auto byAge = [&](int a, int b) {
       const float ta = At(a).targetReplanTime;
       const float tb = At(b).targetReplanTime;
@@ -350,11 +400,9 @@ void CrowdSim::PlanPaths() {
     out.resize(n);
   };
   // Every new request gets a quick search at once: a short way is walked from the next step.
-  for (const int idx : active_) {
+  for (const int idx : planning_) {
     dtCrowdAgent& ag = At(idx);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING ||
-        ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING)
-      continue;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING) continue;
     const dtPolyRef* path = ag.corridor.getPath();
     const int npath = ag.corridor.getPathCount();
     dtPolyRef quick[kQuickPathPolys];
@@ -403,7 +451,7 @@ void CrowdSim::PlanPaths() {
       ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   }
   pathQueue_.update(kPathQueueIterations);
-  for (const int idx : active_) {
+  for (const int idx : planning_) {
     dtCrowdAgent& ag = At(idx);
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) MergeQueuedPath(ag);
   }
@@ -466,20 +514,10 @@ void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
   ag.targetReplanTime = 0;
 }
 
-void CrowdSim::OptimizeTopology(float dt) {
-  // The agent whose corridor went longest without it, one per step.
-  int best = -1;
-  for (const int idx : active_) {
-    dtCrowdAgent& ag = At(idx);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Planning(ag)) continue;
-    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
-    ag.topologyOptTime += dt;
-    if (ag.topologyOptTime < kTopologyInterval) continue;
-    if (best < 0 || ag.topologyOptTime > At(best).topologyOptTime)
-      best = idx;
-  }
-  if (best < 0) return;
-  dtCrowdAgent& ag = At(best);
+void CrowdSim::OptimizeTopology() {
+  // One agent per step, the one whose corridor went longest without it.
+  if (topologyDue_ < 0) return;
+  dtCrowdAgent& ag = At(topologyDue_);
   ag.corridor.optimizePathTopology(scratch_[0].query, &filter_);
   ag.topologyOptTime = 0;
 }
@@ -894,16 +932,11 @@ void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
 void CrowdSim::update(float dt, NavWorkers& workers) {
   workers_ = &workers;
   ++step_;
-  active_.clear();
-  for (int i = 0; i < maxAgents_; ++i)
-    if (At(i).active) active_.push_back(i);
-  walking_.clear();
-  for (const int idx : active_)
-    if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
-      walking_.push_back(idx);
+  ListAgents();
   CheckPaths(dt);
+  GatherChecks();
   PlanPaths();
-  OptimizeTopology(dt);
+  OptimizeTopology();
   BuildGrid();
   // The walking agents taken in the grid's order from here on, each step of an agent finds the
   // cells and neighbours the one before it used still in cache. No phase depends on the order.
@@ -911,6 +944,12 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   SteerAll();
   AvoidAll(dt);
   ResolveAll();
+}
+
+void CrowdSim::ListAgents() {
+  walking_.clear();
+  for (int i = 0; i < maxAgents_; ++i)
+    if (presence_[static_cast<std::size_t>(i)] == Presence::kWalking) walking_.push_back(i);
 }
 
 void CrowdSim::SteerAll() {

@@ -52,6 +52,11 @@ private:
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<VelocitySampler> sampler;
     int avoiding = 0;  // walking agents it steered this step that avoid others
+    // Of the corridors it checked: the agents waiting for a path, and the one that went longest
+    // without its topology optimised (-1: none due).
+    std::vector<int> planning;
+    int topologyDue = -1;
+    float topologyTime = 0.0f;
   };
 
   dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
@@ -62,10 +67,15 @@ private:
   int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
   // Every polygon of the agent's corridor, and its target's while it has one, is on the navmesh.
   bool AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const;
+  void ListAgents();
   void CheckPaths(float dt);
+  void CheckPath(dtCrowdAgent& ag, int idx, float dt, Scratch& s);
+  // What the corridor check leaves for the calling thread, from the workers' notes: the agents
+  // waiting for a path in index order, and the one due its topology optimised.
+  void GatherChecks();
   void PlanPaths();
   void MergeQueuedPath(dtCrowdAgent& ag);
-  void OptimizeTopology(float dt);
+  void OptimizeTopology();
   void BuildGrid();
   // Squared metres within which the agent's nearest few lie at most, found before searching so
   // that the search can narrow from the first row.
@@ -107,10 +117,18 @@ private:
   std::vector<Scratch> scratch_;  // one per worker
   NavWorkers* workers_ = nullptr;
   std::vector<dtPolyRef> pathResult_;
-  // Indices of the active agents and of those walking, rebuilt each step: in index order, the
-  // walking ones in the grid's order once it is built.
-  std::vector<int> active_;
+  // By agent index, whether it is active and walks, kept as the crowd changes either (only the
+  // crowd does), so that listing the walking each step reads none of the agents' memory, which
+  // the workers wrote last.
+  enum class Presence : std::uint8_t { kInactive, kOffMesh, kWalking };
+  std::vector<Presence> presence_;
+  // Indices of the walking agents, rebuilt each step: in index order, in the grid's order once
+  // it is built.
   std::vector<int> walking_;
+  // The walking agents waiting for a path after the check, in index order, and the one due its
+  // topology optimised (-1: none).
+  std::vector<int> planning_;
+  int topologyDue_ = -1;
   // The neighbour grid: walking agents sorted by cell, cellStart_ indexing into sorted_ and
   // cellmates_ (each agent's position and size, packed so a search stays in cache).
   struct Cellmate {
