@@ -916,11 +916,40 @@ void CrowdSim::Resolve(int slot, int pass) {
           std::bit_cast<std::uint32_t>(to[at + 1]) != std::bit_cast<std::uint32_t>(z);
 }
 
+bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const {
+  dtPathCorridor& corridor = ag.corridor;
+  const dtPolyRef first = corridor.getFirstPoly();
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND || !dtVisfinite(ag.npos) ||
+      !dtVisfinite(corridor.getPos()))
+    return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  const int nverts = poly->vertCount;
+  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  if (!dtPointInPolygon(ag.npos, verts, nverts)) return false;
+  // A corridor that comes back to its first polygon would be cut to where it does.
+  const dtPolyRef* path = corridor.getPath();
+  if (std::find(path + 1, path + corridor.getPathCount(), first) != path + corridor.getPathCount())
+    return false;
+  // Put on the ground as the move along the surface puts it, the height kept where there is
+  // none. The corridor has no other way to set its position than that search, and the position
+  // it hands out is its own, not a copy.
+  float* pos = const_cast<float*>(corridor.getPos());
+  float height = pos[1];
+  s.query->getPolyHeight(first, ag.npos, &height);
+  pos[0] = ag.npos[0];
+  pos[1] = height;
+  pos[2] = ag.npos[2];
+  return true;
+}
+
 void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
   // An agent that stood still this step is where its corridor already holds it, on the ground.
   const float* was = ag.corridor.getPos();
   if (ag.npos[0] != was[0] || ag.npos[1] != was[1] || ag.npos[2] != was[2]) {
-    ag.corridor.movePosition(ag.npos, s.query, &filter_);
+    if (!MoveWithinFirstPolygon(ag, s)) ag.corridor.movePosition(ag.npos, s.query, &filter_);
     dtVcopy(ag.npos, ag.corridor.getPos());
   }
   if (!Planning(ag)) {

@@ -97,6 +97,10 @@ private:
   // The agent in `slot` pushed out of its neighbours by one pass of the overlap resolution.
   void Resolve(int slot, int pass);
   void Separate(dtCrowdAgent& ag) const;
+  // Where the agent's new position lies inside the first polygon of its corridor, puts the
+  // corridor there as its move along the navmesh would, without the search: that search ends
+  // on the polygon it starts from, the corridor keeps its polygons. False where it cannot tell.
+  bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const;
   void Settle(dtCrowdAgent& ag, Scratch& s) const;
   void SteerAll();
   void AvoidAll(float dt);
