@@ -970,7 +970,7 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
   // The walking agents taken in the grid's order from here on, each step of an agent finds the
   // cells and neighbours the one before it used still in cache. No phase depends on the order.
   walking_.swap(sorted_);
-  SteerAll();
+  SteerAll(dt);
   AvoidAll(dt);
   ResolveAll();
 }
@@ -981,21 +981,30 @@ void CrowdSim::ListAgents() {
     if (presence_[static_cast<std::size_t>(i)] == Presence::kWalking) walking_.push_back(i);
 }
 
-void CrowdSim::SteerAll() {
-  // Steering reads the neighbours' positions only; avoidance their desired velocities, which
-  // steering wrote: each phase ends before the next begins.
+void CrowdSim::SteerAll(float dt) {
+  // Steering reads the neighbours as they came into the step (the grid's copy); avoidance also
+  // their desired velocities, which steering writes, so it waits for the phase to end. An agent
+  // that does not avoid needs nothing of the others' steering: it moves on at once, and its new
+  // position is read only by the overlap passes.
   for (Scratch& s : scratch_) s.avoiding = 0;
-  ForWalking([&](dtCrowdAgent& ag, int, int slot, Scratch& s) {
+  ForWalking([&](dtCrowdAgent& ag, int idx, int slot, Scratch& s) {
     Steer(ag, slot, s);
     Separate(ag);
-    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ++s.avoiding;
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+      ++s.avoiding;
+      return;
+    }
+    Avoid(ag, idx, s);
+    Integrate(ag, slot, dt);
   });
   load_ = static_cast<int>(walking_.size());
   for (const Scratch& s : scratch_) load_ += s.avoiding;
 }
 
 void CrowdSim::AvoidAll(float dt) {
+  if (load_ == static_cast<int>(walking_.size())) return;  // none avoids
   ForWalking([&](dtCrowdAgent& ag, int idx, int slot, Scratch& s) {
+    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
     Avoid(ag, idx, s);
     Integrate(ag, slot, dt);
   });

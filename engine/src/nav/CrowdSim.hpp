@@ -102,7 +102,7 @@ private:
   // on the polygon it starts from, the corridor keeps its polygons. False where it cannot tell.
   bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const;
   void Settle(dtCrowdAgent& ag, Scratch& s) const;
-  void SteerAll();
+  void SteerAll(float dt);
   void AvoidAll(float dt);
   void ResolveAll();
   void SettleAll();
