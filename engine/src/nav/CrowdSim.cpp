@@ -976,9 +976,28 @@ void CrowdSim::update(float dt, NavWorkers& workers) {
 }
 
 void CrowdSim::ListAgents() {
-  walking_.clear();
-  for (int i = 0; i < maxAgents_; ++i)
-    if (presence_[static_cast<std::size_t>(i)] == Presence::kWalking) walking_.push_back(i);
+  // On one thread in index order, which walks memory in order. Shared, those that walked the
+  // step before in that step's grid order, so that the corridor check finds each agent's memory
+  // with the worker that stepped it and leaves it there for steering; then any that joined
+  // since, in index order. No phase depends on the order.
+  if (workers_->workers() == 1) {
+    walking_.clear();
+    for (int i = 0; i < maxAgents_; ++i)
+      if (presence_[static_cast<std::size_t>(i)] == Presence::kWalking) walking_.push_back(i);
+    return;
+  }
+  std::vector<int>& joined = sorted_;  // free until the grid is built
+  joined.clear();
+  for (int i = 0; i < maxAgents_; ++i) {
+    if (presence_[static_cast<std::size_t>(i)] != Presence::kWalking) continue;
+    // The list is still the last step's, each agent at its slot.
+    const auto slot = static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(i)]);
+    if (slot >= walking_.size() || walking_[slot] != i) joined.push_back(i);
+  }
+  std::erase_if(walking_, [&](int idx) {
+    return presence_[static_cast<std::size_t>(idx)] != Presence::kWalking;
+  });
+  walking_.insert(walking_.end(), joined.begin(), joined.end());
 }
 
 void CrowdSim::SteerAll(float dt) {
