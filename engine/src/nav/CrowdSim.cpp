@@ -145,6 +145,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   radius_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
   contacts_.assign(static_cast<std::size_t>(maxAgents), Contacts{});
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
+  levels_.assign(static_cast<std::size_t>(maxAgents), Level{});
   onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   for (std::vector<std::uint8_t>& m : moved_) m.assign(static_cast<std::size_t>(maxAgents), 0);
@@ -205,6 +206,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 
 void CrowdSim::navMeshChanged() {
   for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
+  for (Level& known : levels_) known.poly = 0;
   std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
@@ -916,7 +918,7 @@ void CrowdSim::Resolve(int slot, int pass) {
           std::bit_cast<std::uint32_t>(to[at + 1]) != std::bit_cast<std::uint32_t>(z);
 }
 
-bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const {
+bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   dtPathCorridor& corridor = ag.corridor;
   const dtPolyRef first = corridor.getFirstPoly();
   const dtMeshTile* tile = nullptr;
@@ -938,14 +940,33 @@ bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const {
   // it hands out is its own, not a copy.
   float* pos = const_cast<float*>(corridor.getPos());
   float height = pos[1];
-  s.query->getPolyHeight(first, ag.npos, &height);
+  const Level& level = LevelOf(first, tile, poly, &ag - agents_.get());
+  if (level.level)
+    height = level.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
+  else
+    s.query->getPolyHeight(first, ag.npos, &height);
   pos[0] = ag.npos[0];
   pos[1] = height;
   pos[2] = ag.npos[2];
   return true;
 }
 
-void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
+const CrowdSim::Level& CrowdSim::LevelOf(dtPolyRef ref, const dtMeshTile* tile,
+                                         const dtPoly* poly, std::ptrdiff_t idx) {
+  Level& known = levels_[static_cast<std::size_t>(idx)];
+  if (known.poly == ref) return known;
+  known = {ref, false, tile->verts[poly->verts[0] * 3 + 1]};
+  const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+  if (detail.triCount == 0) return known;
+  for (int i = 0; i < poly->vertCount; ++i)
+    if (tile->verts[poly->verts[i] * 3 + 1] != known.y) return known;
+  for (unsigned i = 0; i < detail.vertCount; ++i)
+    if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != known.y) return known;
+  known.level = true;
+  return known;
+}
+
+void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) {
   // An agent that stood still this step is where its corridor already holds it, on the ground.
   const float* was = ag.corridor.getPos();
   if (ag.npos[0] != was[0] || ag.npos[1] != was[1] || ag.npos[2] != was[2]) {

@@ -2,6 +2,7 @@
 #include <DetourCrowd.h>
 #include <DetourPathQueue.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+struct dtMeshTile;
+struct dtPoly;
 
 namespace engine {
 
@@ -100,8 +103,17 @@ private:
   // Where the agent's new position lies inside the first polygon of its corridor, puts the
   // corridor there as its move along the navmesh would, without the search: that search ends
   // on the polygon it starts from, the corridor keeps its polygons. False where it cannot tell.
-  bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) const;
-  void Settle(dtCrowdAgent& ag, Scratch& s) const;
+  bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s);
+  // Whether the polygon is level, all its vertices and those of its detail mesh at one height:
+  // the ground's height is that height anywhere on it. Kept for agent `idx`'s last polygon.
+  struct Level {
+    dtPolyRef poly = 0;
+    bool level = false;
+    float y = 0.0f;
+  };
+  const Level& LevelOf(dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly,
+                       std::ptrdiff_t idx);
+  void Settle(dtCrowdAgent& ag, Scratch& s);
   void SteerAll(float dt);
   void AvoidAll(float dt);
   void ResolveAll();
@@ -161,6 +173,7 @@ private:
     float end[3] = {0.0f, 0.0f, 0.0f};
   };
   std::vector<EndOnPolygon> endOnPolygon_;
+  std::vector<Level> levels_;  // by agent index
   // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
   std::vector<std::uint8_t> onUnchangedMesh_;
   // Positions during overlap resolution, x and z by slot: each pass reads one and writes the
