@@ -27,7 +27,7 @@ constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 // The grid never has more cells than this many per walking agent (a park spread wide gets
 // coarser cells).
-constexpr int kCellsPerAgent = 8;
+constexpr int kCellsPerAgent = 3;
 // An agent that sampled its velocity keeps that choice for up to kReuseSteps more steps while
 // what it wants differs by less than kReuseDrift of its speed and its neighbours are the same
 // ones.
