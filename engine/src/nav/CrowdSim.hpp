@@ -35,6 +35,7 @@ public:
   int addAgent(const float* pos, const dtCrowdAgentParams* params);
   void removeAgent(int idx);
   const dtCrowdAgent* getAgent(int idx) const { return &At(idx); }
+  /// Whether an agent is active and walking changes only through the crowd, not through this.
   dtCrowdAgent* getEditableAgent(int idx) { return &At(idx); }
   bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
   bool resetMoveTarget(int idx);
@@ -138,8 +139,8 @@ private:
   // the workers wrote last.
   enum class Presence : std::uint8_t { kInactive, kOffMesh, kWalking };
   std::vector<Presence> presence_;
-  // Indices of the walking agents, rebuilt each step: in index order, in the grid's order once
-  // it is built.
+  // Indices of the walking agents, listed again each step (ListAgents) and in the grid's order
+  // once the grid is built.
   std::vector<int> walking_;
   // The walking agents waiting for a path after the check, in index order, and the one due its
   // topology optimised (-1: none).
