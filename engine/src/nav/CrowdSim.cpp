@@ -295,8 +295,8 @@ void CrowdSim::CheckPaths(float dt) {
         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
       s.planning.push_back(idx);
     if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) return;
-    // Planning leaves every agent planning that was, so this is the count the optimisation
-    // goes by; the longest without it is due, the lowest index among equals.
+    // Kept here, where the agent is at hand: planning paths, which comes between, leaves an
+    // agent planning if it was. The longest without it is due, the lowest index among equals.
     ag.topologyOptTime += dt;
     if (ag.topologyOptTime < kTopologyInterval) return;
     if (s.topologyDue < 0 || ag.topologyOptTime > s.topologyTime ||
@@ -383,7 +383,6 @@ void CrowdSim::GatherChecks() {
   }
   std::sort(planning_.begin(), planning_.end());
 }
-
 
 void CrowdSim::PlanPaths() {
   dtNavMeshQuery* query = scratch_[0].query;
