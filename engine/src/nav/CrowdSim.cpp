@@ -640,9 +640,10 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
     if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
     int at = count;
-    while (at > 0 &&
-           (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && indexAt(slots[at - 1]) > other)))
-      --at;
+    auto after = [&](int m) {
+      return dists[m] > distSqr || (dists[m] == distSqr && indexAt(slots[m]) > other);
+    };
+    while (at > 0 && after(at - 1)) --at;
     if (at >= kMax) return;
     for (int m = std::min(count, kMax - 1); m > at; --m) {
       slots[m] = slots[m - 1];
