@@ -4,6 +4,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +27,7 @@ constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 // The grid never has more cells than this many per walking agent (a park spread wide gets
 // coarser cells).
-constexpr int kCellsPerAgent = 8;
+constexpr int kCellsPerAgent = 3;
 // An agent that sampled its velocity keeps that choice for up to kReuseSteps more steps while
 // what it wants differs by less than kReuseDrift of its speed and its neighbours are the same
 // ones.
@@ -121,6 +122,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   for (Scratch& s : scratch_) {
     s.query = dtAllocNavMeshQuery();
     s.sampler = std::make_unique<VelocitySampler>();
+    s.planning.reserve(static_cast<std::size_t>(maxAgents));
     if (!s.query || dtStatusFailed(s.query->init(nav, kCrowdQueryNodes))) return false;
   }
   if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, nav)) return false;
@@ -131,18 +133,22 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     if (!ag.corridor.init(kMaxPathResult)) return false;
   }
   pathResult_.resize(kMaxPathResult);
-  active_.reserve(static_cast<std::size_t>(maxAgents));
+  presence_.assign(static_cast<std::size_t>(maxAgents), Presence::kInactive);
   walking_.reserve(static_cast<std::size_t>(maxAgents));
+  planning_.reserve(static_cast<std::size_t>(maxAgents));
   sorted_.reserve(static_cast<std::size_t>(maxAgents));
   cellOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   choices_.assign(static_cast<std::size_t>(maxAgents), Choice{});
   slotOf_.assign(static_cast<std::size_t>(maxAgents), -1);
   given_.resize(static_cast<std::size_t>(maxAgents));
   for (int i = 0; i < maxAgents; ++i) given_[static_cast<std::size_t>(i)] = At(i).params;
-  radiusAt_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  radius_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
+  contacts_.assign(static_cast<std::size_t>(maxAgents), Contacts{});
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
+  levels_.assign(static_cast<std::size_t>(maxAgents), Level{});
   onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
+  for (std::vector<std::uint8_t>& m : moved_) m.assign(static_cast<std::size_t>(maxAgents), 0);
   cellStart_.reserve(static_cast<std::size_t>(maxAgents * kCellsPerAgent + 1));
   return true;
 }
@@ -158,7 +164,7 @@ void CrowdSim::setObstacleAvoidanceParams(int i, const dtObstacleAvoidanceParams
 int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   int idx = -1;
   for (int i = 0; i < maxAgents_; ++i)
-    if (!At(i).active) {
+    if (presence_[static_cast<std::size_t>(i)] == Presence::kInactive) {
       idx = i;
       break;
     }
@@ -193,17 +199,21 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
   ag.targetPathqRef = DT_PATHQ_INVALID;
   ag.targetReplan = false;
   ag.active = true;
+  presence_[static_cast<std::size_t>(idx)] = ref ? Presence::kWalking : Presence::kOffMesh;
   choices_[static_cast<std::size_t>(idx)].uses = 0;
   return idx;
 }
 
 void CrowdSim::navMeshChanged() {
   for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
+  for (Level& known : levels_) known.poly = 0;
   std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
 void CrowdSim::removeAgent(int idx) {
-  if (idx >= 0 && idx < maxAgents_) At(idx).active = false;
+  if (idx < 0 || idx >= maxAgents_) return;
+  At(idx).active = false;
+  presence_[static_cast<std::size_t>(idx)] = Presence::kInactive;
 }
 
 void CrowdSim::updateAgentParameters(int idx, const dtCrowdAgentParams* params) {
@@ -254,7 +264,7 @@ void CrowdSim::ForWalking(Phase phase) {
     Scratch& s = scratch_[static_cast<std::size_t>(worker)];
     for (int i = begin; i < end; ++i) {
       const int idx = walking_[static_cast<std::size_t>(i)];
-      phase(At(idx), idx, s);
+      phase(At(idx), idx, i, s);
     }
   };
   workers_->For(static_cast<int>(walking_.size()), body);
@@ -268,64 +278,110 @@ bool CrowdSim::AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const {
 
 void CrowdSim::CheckPaths(float dt) {
   // Each corridor is checked on its own; the paths it asks for are planned in index order.
-  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
-    dtNavMeshQuery* query = s.query;
-    ag.targetReplanTime += dt;
-    bool replan = false;
-    // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
-    // the navmesh as it is: once all of an agent's are found still there, none need looking at
-    // again until the next change.
-    std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
-    if (!unchanged) unchanged = AllOnMesh(ag, query);
-    // The polygon under the agent went (an obstacle carved it away): find the nearest.
-    dtPolyRef agentRef = ag.corridor.getFirstPoly();
-    float agentPos[3];
-    dtVcopy(agentPos, ag.npos);
-    if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
-      float nearest[3];
-      dtVcopy(nearest, agentPos);
-      agentRef = 0;
-      query->findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
-      dtVcopy(agentPos, nearest);
-      if (!agentRef) {
-        ag.corridor.reset(0, agentPos);
-        ag.partial = false;
-        ag.boundary.reset();
-        ag.state = DT_CROWDAGENT_STATE_INVALID;
-        return;
-      }
-      ag.corridor.fixPathStart(agentRef, agentPos);
-      ag.boundary.reset();
-      dtVcopy(ag.npos, agentPos);
-      replan = true;
+  for (Scratch& s : scratch_) {
+    s.planning.clear();
+    s.topologyDue = -1;
+  }
+  ForWalking([&](dtCrowdAgent& ag, int idx, int, Scratch& s) {
+    CheckPath(ag, idx, dt, s);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) {
+      presence_[static_cast<std::size_t>(idx)] = Presence::kOffMesh;
+      return;
     }
     if (!Planning(ag)) return;
-    if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
-        !query->isValidPolyRef(ag.targetRef, &filter_)) {
-      float nearest[3];
-      dtVcopy(nearest, ag.targetPos);
-      ag.targetRef = 0;
-      query->findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
-      dtVcopy(ag.targetPos, nearest);
-      replan = true;
-    }
-    if (!ag.targetRef) {
-      ag.corridor.reset(agentRef, agentPos);
-      ag.partial = false;
-      ag.targetState = DT_CROWDAGENT_TARGET_NONE;
-    }
-    if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
-    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
-        ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
-      replan = true;
-    if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
-      ag.targetPathqRef = DT_PATHQ_INVALID;
-      ag.targetReplan = true;
-      ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+    const unsigned char state = ag.targetState;
+    if (state == DT_CROWDAGENT_TARGET_REQUESTING ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+        state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+      s.planning.push_back(idx);
+    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) return;
+    // Kept here, where the agent is at hand: planning paths, which comes between, leaves an
+    // agent planning if it was. The longest without it is due, the lowest index among equals.
+    ag.topologyOptTime += dt;
+    if (ag.topologyOptTime < kTopologyInterval) return;
+    if (s.topologyDue < 0 || ag.topologyOptTime > s.topologyTime ||
+        (ag.topologyOptTime == s.topologyTime && idx < s.topologyDue)) {
+      s.topologyDue = idx;
+      s.topologyTime = ag.topologyOptTime;
     }
   });
   // Those it left off the navmesh no longer walk.
-  std::erase_if(walking_, [&](int idx) { return At(idx).state != DT_CROWDAGENT_STATE_WALKING; });
+  std::erase_if(walking_, [&](int idx) {
+    return presence_[static_cast<std::size_t>(idx)] != Presence::kWalking;
+  });
+}
+
+void CrowdSim::CheckPath(dtCrowdAgent& ag, int idx, float dt, Scratch& s) {
+  dtNavMeshQuery* query = s.query;
+  ag.targetReplanTime += dt;
+  bool replan = false;
+  // Polygons go only when the navmesh changes, and every one an agent takes up later comes from
+  // the navmesh as it is: once all of an agent's are found still there, none need looking at
+  // again until the next change.
+  std::uint8_t& unchanged = onUnchangedMesh_[static_cast<std::size_t>(idx)];
+  if (!unchanged) unchanged = AllOnMesh(ag, query);
+  // The polygon under the agent went (an obstacle carved it away): find the nearest.
+  dtPolyRef agentRef = ag.corridor.getFirstPoly();
+  float agentPos[3];
+  dtVcopy(agentPos, ag.npos);
+  if (!unchanged && !query->isValidPolyRef(agentRef, &filter_)) {
+    float nearest[3];
+    dtVcopy(nearest, agentPos);
+    agentRef = 0;
+    query->findNearestPoly(ag.npos, halfExtents_, &filter_, &agentRef, nearest);
+    dtVcopy(agentPos, nearest);
+    if (!agentRef) {
+      ag.corridor.reset(0, agentPos);
+      ag.partial = false;
+      ag.boundary.reset();
+      ag.state = DT_CROWDAGENT_STATE_INVALID;
+      return;
+    }
+    ag.corridor.fixPathStart(agentRef, agentPos);
+    ag.boundary.reset();
+    dtVcopy(ag.npos, agentPos);
+    replan = true;
+  }
+  if (!Planning(ag)) return;
+  if (!unchanged && ag.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+      !query->isValidPolyRef(ag.targetRef, &filter_)) {
+    float nearest[3];
+    dtVcopy(nearest, ag.targetPos);
+    ag.targetRef = 0;
+    query->findNearestPoly(ag.targetPos, halfExtents_, &filter_, &ag.targetRef, nearest);
+    dtVcopy(ag.targetPos, nearest);
+    replan = true;
+  }
+  if (!ag.targetRef) {
+    ag.corridor.reset(agentRef, agentPos);
+    ag.partial = false;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+  }
+  if (!unchanged && !ag.corridor.isValid(kCheckLookAhead, query, &filter_)) replan = true;
+  if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetReplanTime > kReplanDelay &&
+      ag.corridor.getPathCount() < kCheckLookAhead && ag.corridor.getLastPoly() != ag.targetRef)
+    replan = true;
+  if (replan && ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.targetReplan = true;
+    ag.targetState = DT_CROWDAGENT_TARGET_REQUESTING;
+  }
+}
+
+void CrowdSim::GatherChecks() {
+  planning_.clear();
+  topologyDue_ = -1;
+  float longest = 0.0f;
+  for (const Scratch& s : scratch_) {
+    planning_.insert(planning_.end(), s.planning.begin(), s.planning.end());
+    if (s.topologyDue < 0) continue;
+    if (topologyDue_ < 0 || s.topologyTime > longest ||
+        (s.topologyTime == longest && s.topologyDue < topologyDue_)) {
+      topologyDue_ = s.topologyDue;
+      longest = s.topologyTime;
+    }
+  }
+  std::sort(planning_.begin(), planning_.end());
 }
 
 void CrowdSim::PlanPaths() {
@@ -333,10 +389,8 @@ void CrowdSim::PlanPaths() {
   // The longest-waiting first, in index order among equals.
   auto oldest = [&](unsigned char state, std::vector<int>& out) {
     out.clear();
-    for (const int idx : active_) {
-      const dtCrowdAgent& ag = At(idx);
-      if (ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == state) out.push_back(idx);
-    }
+    for (const int idx : planning_)
+      if (At(idx).targetState == state) out.push_back(idx);
     const auto byAge = [&](int a, int b) {
       const float ta = At(a).targetReplanTime;
       const float tb = At(b).targetReplanTime;
@@ -347,11 +401,9 @@ void CrowdSim::PlanPaths() {
     out.resize(n);
   };
   // Every new request gets a quick search at once: a short way is walked from the next step.
-  for (const int idx : active_) {
+  for (const int idx : planning_) {
     dtCrowdAgent& ag = At(idx);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING ||
-        ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING)
-      continue;
+    if (ag.targetState != DT_CROWDAGENT_TARGET_REQUESTING) continue;
     const dtPolyRef* path = ag.corridor.getPath();
     const int npath = ag.corridor.getPathCount();
     dtPolyRef quick[kQuickPathPolys];
@@ -400,7 +452,7 @@ void CrowdSim::PlanPaths() {
       ag.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   }
   pathQueue_.update(kPathQueueIterations);
-  for (const int idx : active_) {
+  for (const int idx : planning_) {
     dtCrowdAgent& ag = At(idx);
     if (ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) MergeQueuedPath(ag);
   }
@@ -463,20 +515,10 @@ void CrowdSim::MergeQueuedPath(dtCrowdAgent& ag) {
   ag.targetReplanTime = 0;
 }
 
-void CrowdSim::OptimizeTopology(float dt) {
-  // The agent whose corridor went longest without it, one per step.
-  int best = -1;
-  for (const int idx : active_) {
-    dtCrowdAgent& ag = At(idx);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || !Planning(ag)) continue;
-    if (!(ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
-    ag.topologyOptTime += dt;
-    if (ag.topologyOptTime < kTopologyInterval) continue;
-    if (best < 0 || ag.topologyOptTime > At(best).topologyOptTime)
-      best = idx;
-  }
-  if (best < 0) return;
-  dtCrowdAgent& ag = At(best);
+void CrowdSim::OptimizeTopology() {
+  // One agent per step, the one whose corridor went longest without it.
+  if (topologyDue_ < 0) return;
+  dtCrowdAgent& ag = At(topologyDue_);
   ag.corridor.optimizePathTopology(scratch_[0].query, &filter_);
   ag.topologyOptTime = 0;
 }
@@ -532,7 +574,7 @@ void CrowdSim::BuildGrid() {
     cellmates_[k] = {ag.npos[0], ag.npos[2], ag.npos[1], ag.params.height * 0.5f,
                      ag.vel[0],  ag.vel[1],  ag.vel[2], sorted_[k]};
     slotOf_[static_cast<std::size_t>(sorted_[k])] = static_cast<int>(k);
-    radiusAt_[static_cast<std::size_t>(sorted_[k])] = ag.params.radius;
+    radius_[k] = ag.params.radius;
   }
 }
 
@@ -558,11 +600,13 @@ float CrowdSim::SixthNearestBound(const dtCrowdAgent& ag, int self, float range)
   return farthest;
 }
 
-void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
+void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
   const float bound = SixthNearestBound(ag, self, range);
   ag.nneis = 0;
+  Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
+  contacts.count = 0;
   if (gridW_ == 0) return;
   // The agent and its list in locals: writing the list into the agent as it grows would have
   // its position read again after every write.
@@ -571,7 +615,7 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   const float pz = ag.npos[2];
   const float halfHeight = ag.params.height * 0.5f;
   constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
-  int ids[kMax];
+  int slots[kMax];
   float dists[kMax];
   int count = 0;
   // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
@@ -584,7 +628,9 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
   const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = bound;
-  auto consider = [&](const Cellmate& nei) {
+  auto indexAt = [&](int k) { return cellmates_[static_cast<std::size_t>(k)].idx; };
+  auto consider = [&](int k) {
+    const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
     const float dx = px - nei.x;
     const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
@@ -594,14 +640,16 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
     int at = count;
-    while (at > 0 && (dists[at - 1] > distSqr || (dists[at - 1] == distSqr && ids[at - 1] > other)))
-      --at;
+    auto after = [&](int m) {
+      return dists[m] > distSqr || (dists[m] == distSqr && indexAt(slots[m]) > other);
+    };
+    while (at > 0 && after(at - 1)) --at;
     if (at >= kMax) return;
     for (int m = std::min(count, kMax - 1); m > at; --m) {
-      ids[m] = ids[m - 1];
+      slots[m] = slots[m - 1];
       dists[m] = dists[m - 1];
     }
-    ids[at] = other;
+    slots[at] = k;
     dists[at] = distSqr;
     count = std::min(count + 1, kMax);
     if (count == kMax) worst = dists[kMax - 1];
@@ -616,7 +664,7 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (xa > xb) return;
     const int* starts = &cellStart_[static_cast<std::size_t>(z * gridW_)];
     const int end = starts[xb + 1];
-    for (int k = starts[xa]; k < end; ++k) consider(cellmates_[static_cast<std::size_t>(k)]);
+    for (int k = starts[xa]; k < end; ++k) consider(k);
   };
   if (cz >= z0 && cz <= z1) row(cz, 0.0f);
   for (int r = 1;; ++r) {
@@ -630,8 +678,12 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag) const {
     if (down) row(cz - r, below);
     if (up) row(cz + r, above);
   }
-  for (int j = 0; j < count; ++j) ag.neis[j] = {ids[j], dists[j]};
+  for (int j = 0; j < count; ++j) {
+    ag.neis[j] = {indexAt(slots[j]), dists[j]};
+    contacts.slots[j] = slots[j];
+  }
   ag.nneis = count;
+  contacts.count = count;
 }
 
 int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
@@ -658,7 +710,7 @@ int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
   return 1;
 }
 
-void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
+void CrowdSim::Steer(dtCrowdAgent& ag, int slot, Scratch& s) {
   const bool avoids = ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE;
   // Only avoidance looks at the walls round the agent.
   if (avoids) {
@@ -668,7 +720,7 @@ void CrowdSim::Steer(dtCrowdAgent& ag, Scratch& s) {
       ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange,
                          s.query, &filter_);
   }
-  FindNeighbours(ag);
+  FindNeighbours(ag, slot);
   if (!Planning(ag)) {
     ag.ncorners = 0;
     return;
@@ -735,7 +787,7 @@ bool CrowdSim::OnCollisionCourse(const dtCrowdAgent& ag) const {
   for (int j = 0; j < ag.nneis; ++j) {
     const int other = ag.neis[j].idx;
     const Cellmate& was = cellmates_[Slot(other)];
-    const float reach = ag.params.radius + radiusAt_[static_cast<std::size_t>(other)];
+    const float reach = ag.params.radius + radius_[Slot(other)];
     // Where the neighbour is relative to the agent, and how fast that closes at the velocities
     // each has now and each wants.
     const float px = was.x - ag.npos[0];
@@ -784,7 +836,7 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
     const Cellmate& was = cellmates_[Slot(other)];
     const float pos[3] = {was.x, was.y, was.z};
     const float vel[3] = {was.vx, was.vy, was.vz};
-    s.sampler->AddCircle(pos, radiusAt_[static_cast<std::size_t>(other)], vel, At(other).dvel);
+    s.sampler->AddCircle(pos, radius_[Slot(other)], vel, At(other).dvel);
   }
   for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
     const float* seg = ag.boundary.getSegment(j);
@@ -796,7 +848,7 @@ void CrowdSim::Avoid(dtCrowdAgent& ag, int idx, Scratch& s) {
   choice = {{ag.dvel[0], ag.dvel[2]}, {ag.nvel[0], ag.nvel[2]}, NeighbourMix(ag), kReuseSteps};
 }
 
-void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
+void CrowdSim::Integrate(dtCrowdAgent& ag, int slot, float dt) {
   const float maxDelta = ag.params.maxAcceleration * dt;
   float dv[3];
   dtVsub(dv, ag.nvel, ag.vel);
@@ -807,35 +859,51 @@ void CrowdSim::Integrate(dtCrowdAgent& ag, float dt) {
     dtVmad(ag.npos, ag.npos, ag.vel, dt);
   else
     dtVset(ag.vel, 0, 0, 0);
-  const auto at = static_cast<std::size_t>(&ag - agents_.get()) * 2;
+  const auto at = static_cast<std::size_t>(slot) * 2;
   resolved_[0][at] = ag.npos[0];
   resolved_[0][at + 1] = ag.npos[2];
 }
 
-void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
+void CrowdSim::Resolve(int slot, int pass) {
   const float* from = resolved_[pass % 2].data();
   float* to = resolved_[(pass + 1) % 2].data();
-  const auto at = static_cast<std::size_t>(idx) * 2;
+  const auto at = static_cast<std::size_t>(slot) * 2;
   const float x = from[at];
   const float z = from[at + 1];
-  const float radius = ag.params.radius;
+  const Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
+  std::uint8_t& moved = moved_[pass % 2][static_cast<std::size_t>(slot)];
+  if (pass > 0) {
+    // Where neither the agent nor any neighbour moved in the pass before, this one reads what
+    // that one read, so it writes what that one wrote: where the agent already is.
+    const std::uint8_t* before = moved_[(pass + 1) % 2].data();
+    bool still = !before[slot];
+    for (int j = 0; still && j < contacts.count; ++j) still = !before[contacts.slots[j]];
+    if (still) {
+      to[at] = x;
+      to[at + 1] = z;
+      moved = 0;
+      return;
+    }
+  }
+  const float radius = radius_[static_cast<std::size_t>(slot)];
   float disp[3] = {0, 0, 0};
   float w = 0;
-  for (int j = 0; j < ag.nneis; ++j) {
-    const int other = ag.neis[j].idx;
-    const auto nat = static_cast<std::size_t>(other) * 2;
-    float diff[3] = {x - from[nat], 0, z - from[nat + 1]};
-    const float reach = radius + radiusAt_[static_cast<std::size_t>(other)];
+  for (int j = 0; j < contacts.count; ++j) {
+    const auto other = static_cast<std::size_t>(contacts.slots[j]);
+    float diff[3] = {x - from[other * 2], 0, z - from[other * 2 + 1]};
+    const float reach = radius + radius_[other];
     float dist = diff[0] * diff[0] + diff[2] * diff[2];
     if (dist > dtSqr(reach)) continue;
     dist = std::sqrt(dist);
     float pen = reach - dist;
     if (dist < 0.0001f) {
       // On top of each other: push apart sideways to the way each is heading.
-      if (idx > other)
-        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+      const int idx = cellmates_[static_cast<std::size_t>(slot)].idx;
+      const float* dvel = At(idx).dvel;
+      if (idx > cellmates_[other].idx)
+        dtVset(diff, -dvel[2], 0, dvel[0]);
       else
-        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+        dtVset(diff, dvel[2], 0, -dvel[0]);
       pen = 0.01f;
     } else {
       pen = (1.0f / dist) * (pen * 0.5f) * kCollisionResolveFactor;
@@ -846,13 +914,63 @@ void CrowdSim::Resolve(dtCrowdAgent& ag, int idx, int pass) {
   if (w > 0.0001f) dtVscale(disp, disp, 1.0f / w);
   to[at] = x + disp[0];
   to[at + 1] = z + disp[2];
+  moved = std::bit_cast<std::uint32_t>(to[at]) != std::bit_cast<std::uint32_t>(x) ||
+          std::bit_cast<std::uint32_t>(to[at + 1]) != std::bit_cast<std::uint32_t>(z);
 }
 
-void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
+bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
+  dtPathCorridor& corridor = ag.corridor;
+  const dtPolyRef first = corridor.getFirstPoly();
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND || !dtVisfinite(ag.npos) ||
+      !dtVisfinite(corridor.getPos()))
+    return false;
+  float verts[DT_VERTS_PER_POLYGON * 3];
+  const int nverts = poly->vertCount;
+  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  if (!dtPointInPolygon(ag.npos, verts, nverts)) return false;
+  // A corridor that comes back to its first polygon would be cut to where it does.
+  const dtPolyRef* path = corridor.getPath();
+  if (std::find(path + 1, path + corridor.getPathCount(), first) != path + corridor.getPathCount())
+    return false;
+  // Put on the ground as the move along the surface puts it, the height kept where there is
+  // none. The corridor has no other way to set its position than that search, and the position
+  // it hands out is its own, not a copy.
+  float* pos = const_cast<float*>(corridor.getPos());
+  float height = pos[1];
+  const Level& level = LevelOf(first, tile, poly, &ag - agents_.get());
+  if (level.level)
+    height = level.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
+  else
+    s.query->getPolyHeight(first, ag.npos, &height);
+  pos[0] = ag.npos[0];
+  pos[1] = height;
+  pos[2] = ag.npos[2];
+  return true;
+}
+
+const CrowdSim::Level& CrowdSim::LevelOf(dtPolyRef ref, const dtMeshTile* tile,
+                                         const dtPoly* poly, std::ptrdiff_t idx) {
+  Level& known = levels_[static_cast<std::size_t>(idx)];
+  if (known.poly == ref) return known;
+  known = {ref, false, tile->verts[poly->verts[0] * 3 + 1]};
+  const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+  if (detail.triCount == 0) return known;
+  for (int i = 0; i < poly->vertCount; ++i)
+    if (tile->verts[poly->verts[i] * 3 + 1] != known.y) return known;
+  for (unsigned i = 0; i < detail.vertCount; ++i)
+    if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != known.y) return known;
+  known.level = true;
+  return known;
+}
+
+void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) {
   // An agent that stood still this step is where its corridor already holds it, on the ground.
   const float* was = ag.corridor.getPos();
   if (ag.npos[0] != was[0] || ag.npos[1] != was[1] || ag.npos[2] != was[2]) {
-    ag.corridor.movePosition(ag.npos, s.query, &filter_);
+    if (!MoveWithinFirstPolygon(ag, s)) ag.corridor.movePosition(ag.npos, s.query, &filter_);
     dtVcopy(ag.npos, ag.corridor.getPos());
   }
   if (!Planning(ag)) {
@@ -864,45 +982,90 @@ void CrowdSim::Settle(dtCrowdAgent& ag, Scratch& s) const {
 void CrowdSim::update(float dt, NavWorkers& workers) {
   workers_ = &workers;
   ++step_;
-  active_.clear();
-  for (int i = 0; i < maxAgents_; ++i)
-    if (At(i).active) active_.push_back(i);
-  walking_.clear();
-  for (const int idx : active_)
-    if (At(idx).state == DT_CROWDAGENT_STATE_WALKING)
-      walking_.push_back(idx);
+  ListAgents();
   CheckPaths(dt);
+  GatherChecks();
   PlanPaths();
-  OptimizeTopology(dt);
+  OptimizeTopology();
   BuildGrid();
   // The walking agents taken in the grid's order from here on, each step of an agent finds the
   // cells and neighbours the one before it used still in cache. No phase depends on the order.
   walking_.swap(sorted_);
-  // Steering reads the neighbours' positions only; avoidance their desired velocities, which
-  // steering wrote: each phase ends before the next begins.
+  SteerAll(dt);
+  AvoidAll(dt);
+  ResolveAll();
+}
+
+void CrowdSim::ListAgents() {
+  // On one thread in index order, which walks memory in order. Shared, those that walked the
+  // step before in that step's grid order, so that the corridor check finds each agent's memory
+  // with the worker that stepped it and leaves it there for steering; then any that joined
+  // since, in index order. No phase depends on the order.
+  if (workers_->workers() == 1) {
+    walking_.clear();
+    for (int i = 0; i < maxAgents_; ++i)
+      if (presence_[static_cast<std::size_t>(i)] == Presence::kWalking) walking_.push_back(i);
+    return;
+  }
+  std::vector<int>& joined = sorted_;  // free until the grid is built
+  joined.clear();
+  for (int i = 0; i < maxAgents_; ++i) {
+    if (presence_[static_cast<std::size_t>(i)] != Presence::kWalking) continue;
+    // The list is still the last step's, each agent at its slot.
+    const auto slot = static_cast<std::size_t>(slotOf_[static_cast<std::size_t>(i)]);
+    if (slot >= walking_.size() || walking_[slot] != i) joined.push_back(i);
+  }
+  std::erase_if(walking_, [&](int idx) {
+    return presence_[static_cast<std::size_t>(idx)] != Presence::kWalking;
+  });
+  walking_.insert(walking_.end(), joined.begin(), joined.end());
+}
+
+void CrowdSim::SteerAll(float dt) {
+  // Steering reads the neighbours as they came into the step (the grid's copy); avoidance also
+  // their desired velocities, which steering writes, so it waits for the phase to end. An agent
+  // that does not avoid needs nothing of the others' steering: it moves on at once, and its new
+  // position is read only by the overlap passes.
   for (Scratch& s : scratch_) s.avoiding = 0;
-  ForWalking([&](dtCrowdAgent& ag, int, Scratch& s) {
-    Steer(ag, s);
+  ForWalking([&](dtCrowdAgent& ag, int idx, int slot, Scratch& s) {
+    Steer(ag, slot, s);
     Separate(ag);
-    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ++s.avoiding;
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+      ++s.avoiding;
+      return;
+    }
+    Avoid(ag, idx, s);
+    Integrate(ag, slot, dt);
   });
   load_ = static_cast<int>(walking_.size());
   for (const Scratch& s : scratch_) load_ += s.avoiding;
-  ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
+}
+
+void CrowdSim::AvoidAll(float dt) {
+  if (load_ == static_cast<int>(walking_.size())) return;  // none avoids
+  ForWalking([&](dtCrowdAgent& ag, int idx, int slot, Scratch& s) {
+    if (!(ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) return;
     Avoid(ag, idx, s);
-    Integrate(ag, dt);
+    Integrate(ag, slot, dt);
   });
-  for (int pass = 0; pass < kCollisionIterations; ++pass) {
-    const bool last = pass == kCollisionIterations - 1;
-    ForWalking([&](dtCrowdAgent& ag, int idx, Scratch& s) {
-      Resolve(ag, idx, pass);
-      if (!last) return;
-      const auto at = static_cast<std::size_t>(idx) * 2;
-      ag.npos[0] = resolved_[kCollisionIterations % 2][at];
-      ag.npos[2] = resolved_[kCollisionIterations % 2][at + 1];
-      Settle(ag, s);
-    });
-  }
+}
+
+void CrowdSim::ResolveAll() {
+  for (int pass = 0; pass < kCollisionIterations - 1; ++pass)
+    ForWalking([&](dtCrowdAgent&, int, int slot, Scratch&) { Resolve(slot, pass); });
+  SettleAll();
+}
+
+void CrowdSim::SettleAll() {
+  // The last pass, each agent then put where it ended on the navmesh.
+  constexpr int pass = kCollisionIterations - 1;
+  ForWalking([&](dtCrowdAgent& ag, int, int slot, Scratch& s) {
+    Resolve(slot, pass);
+    const auto at = static_cast<std::size_t>(slot) * 2;
+    ag.npos[0] = resolved_[(pass + 1) % 2][at];
+    ag.npos[2] = resolved_[(pass + 1) % 2][at + 1];
+    Settle(ag, s);
+  });
 }
 
 }  // namespace engine

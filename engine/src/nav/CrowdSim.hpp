@@ -2,6 +2,7 @@
 #include <DetourCrowd.h>
 #include <DetourPathQueue.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
+struct dtMeshTile;
+struct dtPoly;
 
 namespace engine {
 
@@ -32,6 +35,7 @@ public:
   int addAgent(const float* pos, const dtCrowdAgentParams* params);
   void removeAgent(int idx);
   const dtCrowdAgent* getAgent(int idx) const { return &At(idx); }
+  /// Whether an agent is active and walking changes only through the crowd, not through this.
   dtCrowdAgent* getEditableAgent(int idx) { return &At(idx); }
   bool requestMoveTarget(int idx, dtPolyRef ref, const float* pos);
   bool resetMoveTarget(int idx);
@@ -52,6 +56,11 @@ private:
     dtNavMeshQuery* query = nullptr;
     std::unique_ptr<VelocitySampler> sampler;
     int avoiding = 0;  // walking agents it steered this step that avoid others
+    // Of the corridors it checked: the agents waiting for a path, and the one that went longest
+    // without its topology optimised (-1: none due).
+    std::vector<int> planning;
+    int topologyDue = -1;
+    float topologyTime = 0.0f;
   };
 
   dtCrowdAgent& At(int idx) { return agents_[static_cast<std::size_t>(idx)]; }
@@ -62,18 +71,24 @@ private:
   int CellOf(int idx) const { return cellOf_[static_cast<std::size_t>(idx)]; }
   // Every polygon of the agent's corridor, and its target's while it has one, is on the navmesh.
   bool AllOnMesh(dtCrowdAgent& ag, dtNavMeshQuery* query) const;
+  void ListAgents();
   void CheckPaths(float dt);
+  void CheckPath(dtCrowdAgent& ag, int idx, float dt, Scratch& s);
+  // What the corridor check leaves for the calling thread, from the workers' notes: the agents
+  // waiting for a path in index order, and the one due its topology optimised.
+  void GatherChecks();
   void PlanPaths();
   void MergeQueuedPath(dtCrowdAgent& ag);
-  void OptimizeTopology(float dt);
+  void OptimizeTopology();
   void BuildGrid();
   // Squared metres within which the agent's nearest few lie at most, found before searching so
   // that the search can narrow from the first row.
   float SixthNearestBound(const dtCrowdAgent& ag, int self, float range) const;
-  void FindNeighbours(dtCrowdAgent& ag) const;
+  // The nearest few into the agent, and their grid slots into its contacts.
+  void FindNeighbours(dtCrowdAgent& ag, int slot);
   // The corridor's next corners into the agent, as many as there are.
   int FindCorners(dtCrowdAgent& ag, Scratch& s);
-  void Steer(dtCrowdAgent& ag, Scratch& s);
+  void Steer(dtCrowdAgent& ag, int slot, Scratch& s);
   // False when neither the agent's velocity nor the one it wants brings it within reach of a
   // neighbour before the avoidance horizon, and no wall is near: nothing to steer around.
   bool OnCollisionCourse(const dtCrowdAgent& ag) const;
@@ -82,10 +97,30 @@ private:
   // The velocity last sampled for the agent, carried over to this step when what it wants and
   // whom it has about are unchanged; false when it must sample.
   bool Reuse(dtCrowdAgent& ag, int idx) const;
-  void Integrate(dtCrowdAgent& ag, float dt);
-  void Resolve(dtCrowdAgent& ag, int idx, int pass);
+  void Integrate(dtCrowdAgent& ag, int slot, float dt);
+  // The agent in `slot` pushed out of its neighbours by one pass of the overlap resolution.
+  void Resolve(int slot, int pass);
   void Separate(dtCrowdAgent& ag) const;
-  void Settle(dtCrowdAgent& ag, Scratch& s) const;
+  // Where the agent's new position lies inside the first polygon of its corridor, puts the
+  // corridor there as its move along the navmesh would, without the search: that search ends
+  // on the polygon it starts from, the corridor keeps its polygons. False where it cannot tell.
+  bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s);
+  // Whether the polygon is level, all its vertices and those of its detail mesh at one height:
+  // the ground's height is that height anywhere on it. Kept for agent `idx`'s last polygon.
+  struct Level {
+    dtPolyRef poly = 0;
+    bool level = false;
+    float y = 0.0f;
+  };
+  const Level& LevelOf(dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly,
+                       std::ptrdiff_t idx);
+  void Settle(dtCrowdAgent& ag, Scratch& s);
+  void SteerAll(float dt);
+  void AvoidAll(float dt);
+  void ResolveAll();
+  void SettleAll();
+  // `phase(agent, index, slot, scratch)` for every walking agent; its slot in the grid once the
+  // grid is built (before, its place among the walking).
   template <typename Phase>
   void ForWalking(Phase phase);
 
@@ -99,10 +134,18 @@ private:
   std::vector<Scratch> scratch_;  // one per worker
   NavWorkers* workers_ = nullptr;
   std::vector<dtPolyRef> pathResult_;
-  // Indices of the active agents and of those walking, rebuilt each step: in index order, the
-  // walking ones in the grid's order once it is built.
-  std::vector<int> active_;
+  // By agent index, whether it is active and walks, kept as the crowd changes either (only the
+  // crowd does), so that listing the walking each step reads none of the agents' memory, which
+  // the workers wrote last.
+  enum class Presence : std::uint8_t { kInactive, kOffMesh, kWalking };
+  std::vector<Presence> presence_;
+  // Indices of the walking agents, listed again each step (ListAgents) and in the grid's order
+  // once the grid is built.
   std::vector<int> walking_;
+  // The walking agents waiting for a path after the check, in index order, and the one due its
+  // topology optimised (-1: none).
+  std::vector<int> planning_;
+  int topologyDue_ = -1;
   // The neighbour grid: walking agents sorted by cell, cellStart_ indexing into sorted_ and
   // cellmates_ (each agent's position and size, packed so a search stays in cache).
   struct Cellmate {
@@ -114,7 +157,15 @@ private:
   std::vector<int> sorted_;
   std::vector<Cellmate> cellmates_;
   std::vector<int> slotOf_;  // by agent index, its place in cellmates_
-  std::vector<float> radiusAt_;  // by agent index, the radius of each walking one this step
+  std::vector<float> radius_;  // by slot, the radius of each walking agent this step
+  // By slot, the slots of the agent's neighbours this step, found as it steers: the overlap
+  // passes then read and write only by slot, each worker its own stretch of the arrays, and an
+  // agent's neighbours lie near it there as they do in the grid.
+  struct alignas(32) Contacts {
+    int count;
+    int slots[DT_CROWDAGENT_MAX_NEIGHBOURS];
+  };
+  std::vector<Contacts> contacts_;
   // By agent index, the point its target is held to on the polygon it stands on, for the
   // polygon and target it was worked out for (poly 0: none).
   struct EndOnPolygon {
@@ -123,11 +174,14 @@ private:
     float end[3] = {0.0f, 0.0f, 0.0f};
   };
   std::vector<EndOnPolygon> endOnPolygon_;
+  std::vector<Level> levels_;  // by agent index
   // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
   std::vector<std::uint8_t> onUnchangedMesh_;
-  // Positions during overlap resolution, x and z by agent index: each pass reads one and writes
-  // the other, so no agent sees another's move of the same pass.
+  // Positions during overlap resolution, x and z by slot: each pass reads one and writes the
+  // other, so no agent sees another's move of the same pass.
   std::vector<float> resolved_[2];
+  // By slot, 1 where the pass wrote the agent somewhere else than it read it from (bit for bit).
+  std::vector<std::uint8_t> moved_[2];
   std::vector<int> cellOf_;
   // By agent index, its last sampled choice: the velocity it wanted then, the one it chose, and
   // its neighbours then (their indices mixed into one number), and the steps it may still serve.

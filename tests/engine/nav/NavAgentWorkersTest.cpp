@@ -55,6 +55,10 @@ protected:
   // Agents standing in rows far off, so that the agent list is long enough to be shared out and
   // the agents listed before and after them fall to different workers' shares.
   static void Bystanders(int count);
+  // Walkers crossing an open park while, between steps, some are warped ahead and others leave
+  // the crowd and come back, so that crowd places are given up and taken again, by other
+  // agents too. Where each walker stands at the end.
+  static std::vector<glm::vec3> Reshuffled(int workers);
 };
 
 }  // namespace
@@ -116,6 +120,47 @@ CrowdRun NavWorkersTest::Crowd(int workers) {
     run.resting += a->isResting();
   }
   return run;
+}
+
+std::vector<glm::vec3> NavWorkersTest::Reshuffled(int workers) {
+  Application::Reset();
+  NavMesh::SetWorkerThreads(workers);
+  NavMesh::SetAgentsForWorkerThreads(10);
+  Ground(40.0f);
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 120; ++i) {
+    const glm::vec3 at{-16.0f + 0.8f * static_cast<float>(i % 10), 0,
+                       -12.0f + 2.0f * static_cast<float>(i / 10)};
+    walkers.push_back(&Agent(at, 2.0f + 0.02f * static_cast<float>(i % 10)));
+  }
+  Application::Step(kStep);
+  for (NavMeshAgent* a : walkers) {
+    const glm::vec3 at = a->transform().position();
+    EXPECT_TRUE(a->SetDestination({at.x + 30.0f, 0, -at.z}));
+  }
+  for (int step = 0; step < 200; ++step) {
+    if (step % 5 == 0) {
+      for (std::size_t i = static_cast<std::size_t>(step / 5) % 7; i < walkers.size(); i += 7) {
+        GameObject& away = walkers[i]->gameObject();
+        away.SetActive(!away.activeSelf());
+        NavMeshAgent& ahead = *walkers[(i + 3) % walkers.size()];
+        if (ahead.gameObject().activeSelf())
+          EXPECT_TRUE(ahead.Warp(ahead.transform().position() + glm::vec3(0.3f, 0, 0)));
+      }
+    }
+    Application::Step(kStep);
+  }
+  std::vector<glm::vec3> ends;
+  for (const NavMeshAgent* a : walkers) ends.push_back(a->transform().position());
+  return ends;
+}
+
+TEST_F(NavWorkersTest, AgentsLeavingAndRejoiningTheCrowdMoveAlikeOnOneAndFourWorkers) {
+  const std::vector<glm::vec3> one = Reshuffled(1);
+  const std::vector<glm::vec3> four = Reshuffled(4);
+  ASSERT_EQ(one.size(), four.size());
+  for (std::size_t i = 0; i < one.size(); ++i) ASSERT_EQ(one[i], four[i]) << "walker " << i;
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(NavWorkersTest, OneAndFourWorkersMoveTheCrowdAlikeAndReportTheSameTriggers) {
