@@ -45,6 +45,7 @@ void PhysicsModule::AddCollider(Collider& collider) {
   ColliderRecord& r = records_.colliders[static_cast<std::size_t>(slot)];
   r = ColliderRecord{};
   r.collider = &collider;
+  r.transform = &collider.transform();
   collider.slot_ = slot;
   collider.registration_ = r.registration = nextRegistration_++;
 }
@@ -111,13 +112,18 @@ void PhysicsModule::ResolveOwners() {
 }
 
 bool PhysicsModule::Reshape(ColliderRecord& r, std::uint64_t parentChanges) {
-  const Transform& transform = r.collider->transform();
-  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider, transform, parentChanges);
+  const Transform& transform = *r.transform;
+  // Every call leaves `shapeInputs` with the count it was given.
+  if (r.shapeInputs.parentChanges != parentChanges) r.atRoot = !transform.parent();
+  const std::uint64_t poseChanges =
+      r.atRoot ? transform.localPoseChanges() : transform.worldPoseChanges();
+  const ShapeInputs inputs = ColliderGeometry::InputsOf(*r.collider, poseChanges, parentChanges);
   if (inputs == r.shapeInputs) return r.computedOk;
   r.shapeInputs = inputs;
   const bool wasOk = r.computedOk;
   std::string problem;
-  r.computedOk = ColliderGeometry::Compute(*r.collider, transform, r.computedShape, problem);
+  const WorldPlacement at = ColliderGeometry::PlacementOf(transform, r.atRoot);
+  r.computedOk = ColliderGeometry::Compute(*r.collider, at, r.computedShape, problem);
   if (r.computedOk && wasOk) return true;
   if (!r.computedOk && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,

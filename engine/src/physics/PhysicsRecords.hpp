@@ -15,6 +15,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 /// The physics module's note of one enabled Rigidbody.
 struct BodyRecord {
@@ -60,10 +61,13 @@ struct OverlapNote {
 };
 
 /// The physics module's note of one enabled collider. What every step reads of every collider
-/// comes first, within three cache lines, so the step's passes over the records load little.
+/// comes first: the owners' and fixtures' passes read the first cache line alone, the shapes'
+/// pass the first four.
 struct alignas(64) ColliderRecord {
   Collider* collider = nullptr;  // null: free slot
-  std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
+  // The collider's, kept for the shapes' pass: a component never changes object, so it lasts as
+  // long as the record.
+  const Transform* transform = nullptr;
   Rigidbody* owner = nullptr;    // nearest enabled Rigidbody up the hierarchy; null: static
   // The Rigidbody registrations and parent changes counted when `owner` was looked up: until
   // either moves on, the same lookup finds the same owner.
@@ -79,12 +83,16 @@ struct alignas(64) ColliderRecord {
   bool wantsStay = false;        // a receiver of its callbacks overrides OnTriggerStay
   bool fixtureShapeFresh = false;  // `fixtureShape` was placed in this step
   bool computedOk = false;       // `computedShape` is a shape (else `problem` says why not)
-  PlanarShape shape;             // world shape at the last overlap update
-  b2AABB bounds;
-  OverlapNote overlap;
+  // The transform had no parent at the parent changes counted in `shapeInputs`: until the count
+  // moves on it has none still, and its world pose is its local one.
+  bool atRoot = false;
+  std::uint64_t registration = 0;  // the collider's, kept here for the step's inner loops
   // The shape last worked out and what from, so it is worked out again only once that changed.
   ShapeInputs shapeInputs;
   PlanarShape computedShape;
+  PlanarShape shape;             // world shape at the last overlap update
+  b2AABB bounds;
+  OverlapNote overlap;
 
   // Read only for some colliders, or only when something changed.
   std::string problem;

@@ -51,10 +51,10 @@ OverlapGeometry::OverlapGeometry(const PlanarShape& shape) {
   }
 }
 
-ShapeInputs ColliderGeometry::InputsOf(const Collider& collider, const Transform& transform,
+ShapeInputs ColliderGeometry::InputsOf(const Collider& collider, std::uint64_t poseChanges,
                                        std::uint64_t parentChanges) {
   ShapeInputs in;
-  in.poseChanges = transform.worldPoseChanges();
+  in.poseChanges = poseChanges;
   in.parentChanges = parentChanges;
   in.center = collider.center;
   switch (collider.kind_) {
@@ -65,14 +65,19 @@ ShapeInputs ColliderGeometry::InputsOf(const Collider& collider, const Transform
   return in;
 }
 
-bool ColliderGeometry::Compute(const Collider& collider, const Transform& t, PlanarShape& out,
-                               std::string& problem) {
-  const glm::vec3 signedScale = t.lossyScale();
+WorldPlacement ColliderGeometry::PlacementOf(const Transform& t, bool atRoot) {
+  if (atRoot) return {t.localPosition(), t.localRotation(), t.localScale()};
+  return {t.position(), t.rotation(), t.lossyScale()};
+}
+
+bool ColliderGeometry::Compute(const Collider& collider, const WorldPlacement& at,
+                               PlanarShape& out, std::string& problem) {
+  const glm::vec3 signedScale = at.scale;
   // std::abs clears the sign bits; glm::abs branches on each component.
   const glm::vec3 scale(std::abs(signedScale.x), std::abs(signedScale.y), std::abs(signedScale.z));
   // Most colliders sit at their object's origin: spare those the rotation.
-  glm::vec3 c = t.position();
-  if (collider.center != glm::vec3(0.0f)) c += t.rotation() * (signedScale * collider.center);
+  glm::vec3 c = at.position;
+  if (collider.center != glm::vec3(0.0f)) c += at.rotation * (signedScale * collider.center);
   out.center.Set(c.x, c.z);
   if (!Finite(c.x) || !Finite(c.z)) {
     problem = fmt::format("its centre ({}, {}) is not finite", c.x, c.z);
@@ -92,7 +97,7 @@ bool ColliderGeometry::Compute(const Collider& collider, const Transform& t, Pla
     out.kind = PlanarShape::Kind::Box;
     out.half.Set(hx, hz);
     out.radius = 0.0f;
-    out.angle = PlaneAngle(t.rotation());
+    out.angle = PlaneAngle(at.rotation);
     return true;
   }
   const float local = collider.kind_ == Collider::Kind::Sphere

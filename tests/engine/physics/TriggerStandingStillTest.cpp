@@ -127,6 +127,24 @@ TEST_F(TriggerStandingStill, StillPostSeesACartComeStayAndGo) {
   EXPECT_EQ(Journal(), (Lines{"Post:Enter:Cart", "Cart:Enter:Post", "Post:Exit:Cart", "Cart:Exit:Post"}));
 }
 
+// A sign seen standing at the root for a while, then hung on the stand, is carried by the stand
+// from then on, though nothing sets its own pose when the stand moves.
+TEST_F(TriggerStandingStill, TriggerPutUnderAParentMovesWithIt) {
+  GameObject& sign = Make("Sign", {0.8f, 0, 0.6f}, BodyKind::None);
+  Sphere(sign, 0.5f, true);
+  sign.AddComponent<TriggerLog>();
+  Steps(3);
+  EXPECT_EQ(Journal(), (Lines{"Cart:Enter:Sign", "Sign:Enter:Cart"}));
+  Journal().clear();
+  sign.transform().SetParent(&stand->transform());
+  Steps(3);
+  EXPECT_EQ(Journal(), Lines{}) << "hung where it stood";
+  stand->transform().Translate({-3, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Journal(),
+            (Lines{"Post:Exit:Cart", "Cart:Exit:Post", "Cart:Exit:Sign", "Sign:Exit:Cart"}));
+}
+
 TEST_F(TriggerStandingStill, ColliderTakingTheSlotOfAStillOneStartsAfresh) {
   DestroyImmediate(*postZone);
   GameObject& newcomer = Make("Newcomer", {0.2f, 0, 0}, BodyKind::None);

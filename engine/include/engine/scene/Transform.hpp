@@ -75,6 +75,9 @@ public:
   /// was worked out from the world pose and scale can still be used: while neither moves, the
   /// world pose is the same.
   std::uint64_t worldPoseChanges() const;
+  /// This object's own part of worldPoseChanges(), which is all of it while it has no parent:
+  /// read without a walk up the hierarchy by code that knows it has none.
+  std::uint64_t localPoseChanges() const { return localChanges_; }
 
 private:
   friend class GameObject;
