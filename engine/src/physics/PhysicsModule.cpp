@@ -122,8 +122,8 @@ bool PhysicsModule::Reshape(ColliderRecord& r, std::uint64_t parentChanges) {
   r.shapeInputs = inputs;
   const bool wasOk = r.computedOk;
   std::string problem;
-  const WorldPlacement at = ColliderGeometry::PlacementOf(transform, r.atRoot);
-  r.computedOk = ColliderGeometry::Compute(*r.collider, at, r.computedShape, problem);
+  r.computedOk =
+      ColliderGeometry::Compute(*r.collider, transform, r.atRoot, r.computedShape, problem);
   if (r.computedOk && wasOk) return true;
   if (!r.computedOk && problem != r.problem)
     Debug::LogError("{} on '{}': {}; it takes no part in physics until fixed", r.collider->type().name,

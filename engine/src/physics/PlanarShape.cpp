@@ -65,19 +65,15 @@ ShapeInputs ColliderGeometry::InputsOf(const Collider& collider, std::uint64_t p
   return in;
 }
 
-WorldPlacement ColliderGeometry::PlacementOf(const Transform& t, bool atRoot) {
-  if (atRoot) return {t.localPosition(), t.localRotation(), t.localScale()};
-  return {t.position(), t.rotation(), t.lossyScale()};
-}
-
-bool ColliderGeometry::Compute(const Collider& collider, const WorldPlacement& at,
+bool ColliderGeometry::Compute(const Collider& collider, const Transform& t, bool atRoot,
                                PlanarShape& out, std::string& problem) {
-  const glm::vec3 signedScale = at.scale;
+  const auto rotation = [&] { return atRoot ? t.localRotation() : t.rotation(); };
+  const glm::vec3 signedScale = atRoot ? t.localScale() : t.lossyScale();
   // std::abs clears the sign bits; glm::abs branches on each component.
   const glm::vec3 scale(std::abs(signedScale.x), std::abs(signedScale.y), std::abs(signedScale.z));
   // Most colliders sit at their object's origin: spare those the rotation.
-  glm::vec3 c = at.position;
-  if (collider.center != glm::vec3(0.0f)) c += at.rotation * (signedScale * collider.center);
+  glm::vec3 c = atRoot ? t.localPosition() : t.position();
+  if (collider.center != glm::vec3(0.0f)) c += rotation() * (signedScale * collider.center);
   out.center.Set(c.x, c.z);
   if (!Finite(c.x) || !Finite(c.z)) {
     problem = fmt::format("its centre ({}, {}) is not finite", c.x, c.z);
@@ -97,7 +93,7 @@ bool ColliderGeometry::Compute(const Collider& collider, const WorldPlacement& a
     out.kind = PlanarShape::Kind::Box;
     out.half.Set(hx, hz);
     out.radius = 0.0f;
-    out.angle = PlaneAngle(at.rotation);
+    out.angle = PlaneAngle(rotation());
     return true;
   }
   const float local = collider.kind_ == Collider::Kind::Sphere

@@ -65,26 +65,17 @@ struct ShapeInputs {
   }
 };
 
-/// Where a collider's object stands in the world: what its shape is worked out from.
-struct WorldPlacement {
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};  // lossy, signed
-};
-
 /// Reads colliders for the physics module.
 struct ColliderGeometry {
   /// `poseChanges` is the collider's transform's count of world pose changes and `parentChanges`
   /// Transform's count, read once by the caller for all its colliders.
   static ShapeInputs InputsOf(const Collider& collider, std::uint64_t poseChanges,
                               std::uint64_t parentChanges);
-  /// The transform's world placement; `atRoot` when the caller knows it has no parent, which
-  /// spares the walks up the hierarchy.
-  static WorldPlacement PlacementOf(const Transform& transform, bool atRoot);
-  /// The collider's world shape at `placement`; false, with `problem` saying why, when its size
-  /// makes no shape (zero, negative or not finite).
-  static bool Compute(const Collider& collider, const WorldPlacement& placement, PlanarShape& out,
-                      std::string& problem);
+  /// The collider's current world shape; false, with `problem` saying why, when its size makes no
+  /// shape (zero, negative or not finite). `atRoot` when the caller knows that `transform`, the
+  /// collider's, has no parent: its local pose is then read as the world pose, without a walk.
+  static bool Compute(const Collider& collider, const Transform& transform, bool atRoot,
+                      PlanarShape& out, std::string& problem);
 };
 
 }  // namespace engine
