@@ -270,10 +270,15 @@ void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
 }
 
 void AgentCrowd::FetchAhead(int slot, int end) const {
+  // Each agent's transform is found through its object, and its object through the agent: each
+  // is asked for once the one before it has had time to arrive.
+  if (slot + 3 * kFetchAhead < end)
+    __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 3 * kFetchAhead)]);
   if (slot + 2 * kFetchAhead < end)
-    __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]);
+    __builtin_prefetch(&agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]->gameObject());
   if (slot + kFetchAhead >= end) return;
   const NavMeshAgent& a = *agents_[static_cast<std::size_t>(slot + kFetchAhead)];
+  __builtin_prefetch(&a.transform());
   if (a.crowdIndex_ >= 0) Fetch(*crowd_->getAgent(a.crowdIndex_));
 }
 
