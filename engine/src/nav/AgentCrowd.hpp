@@ -127,8 +127,9 @@ private:
   // workers; then, in the agents' order on the calling thread, what those checks decided that
   // changes the crowd.
   void ReadPoses(float dt, NavWorkers& workers);
-  // Asks for the memory of the agents a loop over the list will reach after `slot`, up to `end`.
-  void FetchAhead(int slot, int end) const;
+  // Asks for the memory of the agents a loop over the list will reach after `slot`, up to `end`;
+  // `shared` when the loop is shared out among the workers.
+  void FetchAhead(int slot, int end, bool shared) const;
   // The pose, role and checks of one agent; returns what is left to do (AfterStep bits).
   // `keeper` gets the crowd index of the walker that kept it from counting a quiet step still,
   // or -1.

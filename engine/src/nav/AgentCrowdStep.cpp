@@ -156,7 +156,7 @@ void AgentCrowd::Step(float dt) {
     // On one thread each agent acts on its checks as soon as it has made them.
     const int count = static_cast<int>(agents_.size());
     for (int i = 0; i < count; ++i) {
-      FetchAhead(i, count);
+      FetchAhead(i, count, false);
       NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
       int keeper = -1;
       if (a.crowdIndex_ >= 0) Act(a, ReadPose(a, dt, keeper));
@@ -200,10 +200,11 @@ void AgentCrowd::PrepareAll(float dt, NavWorkers& workers) {
   }
   const float fastest = fastest_;
   const float fastestAvoiding = fastestAvoiding_;
+  const bool shared = workers.workers() > 1;
   auto prepare = [&](int begin, int end, int worker) {
     Findings& found = findings_[worker];
     for (int i = begin; i < end; ++i) {
-      FetchAhead(i, end);
+      FetchAhead(i, end, shared);
       NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
       if ((a.crowdIndex_ >= 0 || a.resting_) && !PrepareOnWorker(a, i, found, dt))
         found.later.push_back(i);
@@ -269,11 +270,23 @@ void AgentCrowd::FindRole(NavMeshAgent& agent, const dtCrowdAgent& ag) const {
   agent.holdsCourse_ = lessImportant && !moreImportant;
 }
 
-void AgentCrowd::FetchAhead(int slot, int end) const {
-  if (slot + 2 * kFetchAhead < end)
-    __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]);
+void AgentCrowd::FetchAhead(int slot, int end, bool shared) const {
+  if (!shared) {
+    if (slot + 2 * kFetchAhead < end)
+      __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]);
+  } else {
+    // Shared out, the agents' objects and transforms come from other cores too (the calling
+    // thread's game code and physics used them last). Each transform is found through its object
+    // and each object through its agent: each is asked for once the one before it has had time
+    // to arrive. On one thread they are at hand, and asking only costs.
+    if (slot + 3 * kFetchAhead < end)
+      __builtin_prefetch(agents_[static_cast<std::size_t>(slot + 3 * kFetchAhead)]);
+    if (slot + 2 * kFetchAhead < end)
+      __builtin_prefetch(&agents_[static_cast<std::size_t>(slot + 2 * kFetchAhead)]->gameObject());
+  }
   if (slot + kFetchAhead >= end) return;
   const NavMeshAgent& a = *agents_[static_cast<std::size_t>(slot + kFetchAhead)];
+  if (shared) __builtin_prefetch(&a.transform());
   if (a.crowdIndex_ >= 0) Fetch(*crowd_->getAgent(a.crowdIndex_));
 }
 
@@ -282,7 +295,7 @@ void AgentCrowd::ReadPoses(float dt, NavWorkers& workers) {
   keeperOf_.resize(agents_.size());
   auto poses = [&](int begin, int end, int) {
     for (int i = begin; i < end; ++i) {
-      FetchAhead(i, end);
+      FetchAhead(i, end, true);
       NavMeshAgent& a = *agents_[static_cast<std::size_t>(i)];
       std::uint8_t& after = afterStep_[static_cast<std::size_t>(i)];
       if (a.crowdIndex_ < 0) after = 0;
