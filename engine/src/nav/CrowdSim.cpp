@@ -147,7 +147,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   radius_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
   contacts_.assign(static_cast<std::size_t>(maxAgents), Contacts{});
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
-  levels_.assign(static_cast<std::size_t>(maxAgents), Level{});
+  footings_.assign(static_cast<std::size_t>(maxAgents), Footing{});
   onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   for (std::vector<std::uint8_t>& m : moved_) m.assign(static_cast<std::size_t>(maxAgents), 0);
@@ -208,7 +208,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 
 void CrowdSim::navMeshChanged() {
   for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
-  for (Level& known : levels_) known.poly = 0;
+  for (Footing& known : footings_) known.poly = 0;
   std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
@@ -940,16 +940,9 @@ void CrowdSim::Resolve(int slot, int pass) {
 bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   dtPathCorridor& corridor = ag.corridor;
   const dtPolyRef first = corridor.getFirstPoly();
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
-      poly->getType() != DT_POLYTYPE_GROUND || !dtVisfinite(ag.npos) ||
-      !dtVisfinite(corridor.getPos()))
-    return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int nverts = poly->vertCount;
-  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-  if (!dtPointInPolygon(ag.npos, verts, nverts)) return false;
+  if (!dtVisfinite(ag.npos) || !dtVisfinite(corridor.getPos())) return false;
+  const Footing& footing = FootingOf(first, &ag - agents_.get(), s);
+  if (!footing.ground || !dtPointInPolygon(ag.npos, footing.verts, footing.nverts)) return false;
   // A corridor that comes back to its first polygon would be cut to where it does.
   const dtPolyRef* path = corridor.getPath();
   if (std::find(path + 1, path + corridor.getPathCount(), first) != path + corridor.getPathCount())
@@ -959,9 +952,8 @@ bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   // it hands out is its own, not a copy.
   float* pos = const_cast<float*>(corridor.getPos());
   float height = pos[1];
-  const Level& level = LevelOf(first, tile, poly, &ag - agents_.get());
-  if (level.level)
-    height = level.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
+  if (footing.level)
+    height = footing.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
   else
     s.query->getPolyHeight(first, ag.npos, &height);
   pos[0] = ag.npos[0];
@@ -970,15 +962,26 @@ bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   return true;
 }
 
-const CrowdSim::Level& CrowdSim::LevelOf(dtPolyRef ref, const dtMeshTile* tile,
-                                         const dtPoly* poly, std::ptrdiff_t idx) {
-  Level& known = levels_[static_cast<std::size_t>(idx)];
+const CrowdSim::Footing& CrowdSim::FootingOf(dtPolyRef ref, std::ptrdiff_t idx, Scratch& s) {
+  Footing& known = footings_[static_cast<std::size_t>(idx)];
   if (known.poly == ref) return known;
-  known = {ref, false, tile->verts[poly->verts[0] * 3 + 1]};
+  known.poly = ref;
+  known.ground = false;
+  known.level = false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND)
+    return known;
+  known.ground = true;
+  known.nverts = poly->vertCount;
+  for (int i = 0; i < known.nverts; ++i)
+    dtVcopy(&known.verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  known.y = known.verts[1];
   const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
   if (detail.triCount == 0) return known;
-  for (int i = 0; i < poly->vertCount; ++i)
-    if (tile->verts[poly->verts[i] * 3 + 1] != known.y) return known;
+  for (int i = 0; i < known.nverts; ++i)
+    if (known.verts[i * 3 + 1] != known.y) return known;
   for (unsigned i = 0; i < detail.vertCount; ++i)
     if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != known.y) return known;
   known.level = true;
