@@ -35,6 +35,8 @@ constexpr int kReuseSteps = 2;
 constexpr float kReuseDrift = 0.05f;
 // Corners nearer the agent than this are behind it (the corridor's own threshold).
 constexpr float kMinCornerDistance = 0.01f;
+// How much wider than its reach, in cells, a neighbour search looks.
+constexpr float kCellMargin = 1e-3f;
 
 std::size_t Count(int n) { return static_cast<std::size_t>(std::max(0, n)); }
 
@@ -145,7 +147,7 @@ bool CrowdSim::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
   radius_.assign(static_cast<std::size_t>(maxAgents), 0.0f);
   contacts_.assign(static_cast<std::size_t>(maxAgents), Contacts{});
   endOnPolygon_.assign(static_cast<std::size_t>(maxAgents), EndOnPolygon{});
-  levels_.assign(static_cast<std::size_t>(maxAgents), Level{});
+  footings_.assign(static_cast<std::size_t>(maxAgents), Footing{});
   onUnchangedMesh_.assign(static_cast<std::size_t>(maxAgents), 0);
   for (std::vector<float>& r : resolved_) r.assign(static_cast<std::size_t>(maxAgents) * 2, 0.0f);
   for (std::vector<std::uint8_t>& m : moved_) m.assign(static_cast<std::size_t>(maxAgents), 0);
@@ -206,7 +208,7 @@ int CrowdSim::addAgent(const float* pos, const dtCrowdAgentParams* params) {
 
 void CrowdSim::navMeshChanged() {
   for (EndOnPolygon& known : endOnPolygon_) known.poly = 0;
-  for (Level& known : levels_) known.poly = 0;
+  for (Footing& known : footings_) known.poly = 0;
   std::fill(onUnchangedMesh_.begin(), onUnchangedMesh_.end(), 0);
 }
 
@@ -604,6 +606,9 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const float range = ag.params.collisionQueryRange;
   const int self = static_cast<int>(&ag - agents_.get());
   const float bound = SixthNearestBound(ag, self, range);
+  constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
+  // Among as many as it can list the step before, it most likely is again.
+  const bool crowded = ag.nneis == kMax;
   ag.nneis = 0;
   Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
   contacts.count = 0;
@@ -614,72 +619,86 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const float py = ag.npos[1];
   const float pz = ag.npos[2];
   const float halfHeight = ag.params.height * 0.5f;
-  constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
   int slots[kMax];
+  int ids[kMax];
   float dists[kMax];
   int count = 0;
   // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
   // not negative.
   const float fx = (px - gridMin_[0]) / gridCell_;
   const float fz = (pz - gridMin_[1]) / gridCell_;
-  const int cz = CellBelow(fz);
-  const float span = range / gridCell_;
-  const int z0 = std::max(0, CellBelow(fz - span));
-  const int z1 = std::min(gridH_ - 1, CellBelow(fz + span));
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = bound;
-  auto indexAt = [&](int k) { return cellmates_[static_cast<std::size_t>(k)].idx; };
   auto consider = [&](int k) {
     const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
     const float dx = px - nei.x;
     const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
-    if (distSqr > worst) return;
+    // One branch for the three tests, the agent itself in its own slot: most candidates are
+    // turned away, and which ones cannot be foreseen.
+    const bool within = distSqr <= worst;
+    const bool level = std::fabs(py - nei.y) < halfHeight + nei.halfHeight;
+    if (!(within & level & (k != slot))) return;
     const int other = nei.idx;
-    if (other == self) return;
-    if (std::fabs(py - nei.y) >= halfHeight + nei.halfHeight) return;
     // Kept sorted by distance, then index, so the order never depends on the scan.
     int at = count;
-    auto after = [&](int m) {
-      return dists[m] > distSqr || (dists[m] == distSqr && indexAt(slots[m]) > other);
-    };
+    auto after = [&](int m) { return dists[m] > distSqr || (dists[m] == distSqr && ids[m] > other); };
     while (at > 0 && after(at - 1)) --at;
     if (at >= kMax) return;
     for (int m = std::min(count, kMax - 1); m > at; --m) {
       slots[m] = slots[m - 1];
+      ids[m] = ids[m - 1];
       dists[m] = dists[m - 1];
     }
     slots[at] = k;
+    ids[at] = other;
     dists[at] = distSqr;
     count = std::min(count + 1, kMax);
     if (count == kMax) worst = dists[kMax - 1];
   };
-  // Rows of cells outwards from the agent's own, each scanned as one run of the sorted agents
-  // across the width the range still allows there: once the nearest few are found the rows
-  // narrow, and rows farther than all of them are left out, however dense the crowd.
-  auto row = [&](int z, float gap) {
-    const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_;
-    const int xa = std::max(0, CellBelow(fx - half));
-    const int xb = std::min(gridW_ - 1, CellBelow(fx + half));
-    if (xa > xb) return;
+  // The cells the bound reaches into, a hair wider than it so that rounding never leaves out a
+  // neighbour right at its edge: looking at more cells changes nothing found, only the cost.
+  const float reach = std::sqrt(bound) / gridCell_ + kCellMargin;
+  const int x0 = std::max(0, CellBelow(fx - reach));
+  const int x1 = std::min(gridW_ - 1, CellBelow(fx + reach));
+  const int z0 = std::max(0, CellBelow(fz - reach));
+  const int z1 = std::min(gridH_ - 1, CellBelow(fz + reach));
+  auto run = [&](int z, int xa, int xb) {
     const int* starts = &cellStart_[static_cast<std::size_t>(z * gridW_)];
     const int end = starts[xb + 1];
     for (int k = starts[xa]; k < end; ++k) consider(k);
   };
-  if (cz >= z0 && cz <= z1) row(cz, 0.0f);
-  for (int r = 1;; ++r) {
-    // How far the rows r below and above lie from the agent, in metres.
-    const float below = (fz - static_cast<float>(cz - r + 1)) * gridCell_;
-    const float above = (static_cast<float>(cz + r) - fz) * gridCell_;
-    const bool down = cz - r >= z0 && dtSqr(below) <= worst;
-    const bool up = cz + r <= z1 && dtSqr(above) <= worst;
-    // Both only grow farther, and the sixth nearest only nearer.
-    if (!down && !up) break;
-    if (down) row(cz - r, below);
-    if (up) row(cz + r, above);
+  if (!crowded && x1 - x0 <= 2 && z1 - z0 <= 2) {
+    // Within the agent's cell and the eight round it (a step's reach is under a cell) and with
+    // few about: a run of the sorted agents per row is all there is to it, narrowing the rows
+    // as below would cost more than it leaves out. Among many, the narrowing pays.
+    for (int z = z0; z <= z1; ++z) run(z, x0, x1);
+  } else {
+    // Rows of cells outwards from the agent's own, each scanned as one run across the width the
+    // range still allows there: once the nearest few are found the rows narrow, and rows
+    // farther than all of them are left out, however dense the crowd.
+    const int cz = CellBelow(fz);
+    auto row = [&](int z, float gap) {
+      const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_ + kCellMargin;
+      const int xa = std::max(x0, CellBelow(fx - half));
+      const int xb = std::min(x1, CellBelow(fx + half));
+      if (xa <= xb) run(z, xa, xb);
+    };
+    if (cz >= z0 && cz <= z1) row(cz, 0.0f);
+    for (int r = 1;; ++r) {
+      // How far the rows r below and above lie from the agent, in metres.
+      const float below = (fz - static_cast<float>(cz - r + 1)) * gridCell_;
+      const float above = (static_cast<float>(cz + r) - fz) * gridCell_;
+      const bool down = cz - r >= z0 && dtSqr(below) <= worst;
+      const bool up = cz + r <= z1 && dtSqr(above) <= worst;
+      // Both only grow farther, and the sixth nearest only nearer.
+      if (!down && !up) break;
+      if (down) row(cz - r, below);
+      if (up) row(cz + r, above);
+    }
   }
   for (int j = 0; j < count; ++j) {
-    ag.neis[j] = {indexAt(slots[j]), dists[j]};
+    ag.neis[j] = {ids[j], dists[j]};
     contacts.slots[j] = slots[j];
   }
   ag.nneis = count;
@@ -921,16 +940,9 @@ void CrowdSim::Resolve(int slot, int pass) {
 bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   dtPathCorridor& corridor = ag.corridor;
   const dtPolyRef first = corridor.getFirstPoly();
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
-      poly->getType() != DT_POLYTYPE_GROUND || !dtVisfinite(ag.npos) ||
-      !dtVisfinite(corridor.getPos()))
-    return false;
-  float verts[DT_VERTS_PER_POLYGON * 3];
-  const int nverts = poly->vertCount;
-  for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-  if (!dtPointInPolygon(ag.npos, verts, nverts)) return false;
+  if (!dtVisfinite(ag.npos) || !dtVisfinite(corridor.getPos())) return false;
+  const Footing& footing = FootingOf(first, &ag - agents_.get(), s);
+  if (!footing.ground || !dtPointInPolygon(ag.npos, footing.verts, footing.nverts)) return false;
   // A corridor that comes back to its first polygon would be cut to where it does.
   const dtPolyRef* path = corridor.getPath();
   if (std::find(path + 1, path + corridor.getPathCount(), first) != path + corridor.getPathCount())
@@ -940,9 +952,8 @@ bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   // it hands out is its own, not a copy.
   float* pos = const_cast<float*>(corridor.getPos());
   float height = pos[1];
-  const Level& level = LevelOf(first, tile, poly, &ag - agents_.get());
-  if (level.level)
-    height = level.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
+  if (footing.level)
+    height = footing.y + 0.0f;  // as the ground's height is worked out there, -0 coming out as 0
   else
     s.query->getPolyHeight(first, ag.npos, &height);
   pos[0] = ag.npos[0];
@@ -951,15 +962,26 @@ bool CrowdSim::MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s) {
   return true;
 }
 
-const CrowdSim::Level& CrowdSim::LevelOf(dtPolyRef ref, const dtMeshTile* tile,
-                                         const dtPoly* poly, std::ptrdiff_t idx) {
-  Level& known = levels_[static_cast<std::size_t>(idx)];
+const CrowdSim::Footing& CrowdSim::FootingOf(dtPolyRef ref, std::ptrdiff_t idx, Scratch& s) {
+  Footing& known = footings_[static_cast<std::size_t>(idx)];
   if (known.poly == ref) return known;
-  known = {ref, false, tile->verts[poly->verts[0] * 3 + 1]};
+  known.poly = ref;
+  known.ground = false;
+  known.level = false;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(s.query->getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly)) ||
+      poly->getType() != DT_POLYTYPE_GROUND)
+    return known;
+  known.ground = true;
+  known.nverts = poly->vertCount;
+  for (int i = 0; i < known.nverts; ++i)
+    dtVcopy(&known.verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+  known.y = known.verts[1];
   const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
   if (detail.triCount == 0) return known;
-  for (int i = 0; i < poly->vertCount; ++i)
-    if (tile->verts[poly->verts[i] * 3 + 1] != known.y) return known;
+  for (int i = 0; i < known.nverts; ++i)
+    if (known.verts[i * 3 + 1] != known.y) return known;
   for (unsigned i = 0; i < detail.vertCount; ++i)
     if (tile->detailVerts[(detail.vertBase + i) * 3 + 1] != known.y) return known;
   known.level = true;

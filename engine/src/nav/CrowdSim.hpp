@@ -12,8 +12,6 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
-struct dtMeshTile;
-struct dtPoly;
 
 namespace engine {
 
@@ -105,15 +103,19 @@ private:
   // corridor there as its move along the navmesh would, without the search: that search ends
   // on the polygon it starts from, the corridor keeps its polygons. False where it cannot tell.
   bool MoveWithinFirstPolygon(dtCrowdAgent& ag, Scratch& s);
-  // Whether the polygon is level, all its vertices and those of its detail mesh at one height:
-  // the ground's height is that height anywhere on it. Kept for agent `idx`'s last polygon.
-  struct Level {
+  // What settling an agent needs of the first polygon of its corridor, kept for agent `idx`'s
+  // last one until the navmesh changes: whether it is ground found on the navmesh, its outline,
+  // and whether it is level, all its vertices and those of its detail mesh at one height (the
+  // ground's height is that height anywhere on it).
+  struct Footing {
     dtPolyRef poly = 0;
+    bool ground = false;
     bool level = false;
     float y = 0.0f;
+    int nverts = 0;
+    float verts[DT_VERTS_PER_POLYGON * 3] = {};
   };
-  const Level& LevelOf(dtPolyRef ref, const dtMeshTile* tile, const dtPoly* poly,
-                       std::ptrdiff_t idx);
+  const Footing& FootingOf(dtPolyRef ref, std::ptrdiff_t idx, Scratch& s);
   void Settle(dtCrowdAgent& ag, Scratch& s);
   void SteerAll(float dt);
   void AvoidAll(float dt);
@@ -174,7 +176,7 @@ private:
     float end[3] = {0.0f, 0.0f, 0.0f};
   };
   std::vector<EndOnPolygon> endOnPolygon_;
-  std::vector<Level> levels_;  // by agent index
+  std::vector<Footing> footings_;  // by agent index
   // By agent index, 1 once all its polygons were found on the navmesh since it last changed.
   std::vector<std::uint8_t> onUnchangedMesh_;
   // Positions during overlap resolution, x and z by slot: each pass reads one and writes the
