@@ -144,8 +144,9 @@ std::vector<glm::vec3> NavWorkersTest::Reshuffled(int workers) {
         GameObject& away = walkers[i]->gameObject();
         away.SetActive(!away.activeSelf());
         NavMeshAgent& ahead = *walkers[(i + 3) % walkers.size()];
-        if (ahead.gameObject().activeSelf())
+        if (ahead.gameObject().activeSelf()) {
           EXPECT_TRUE(ahead.Warp(ahead.transform().position() + glm::vec3(0.3f, 0, 0)));
+        }
       }
     }
     Application::Step(kStep);
