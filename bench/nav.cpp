@@ -2,7 +2,9 @@
 // fence appears or goes, one fixed step of 2,000 walking agents through NavMeshAgent (on one and
 // on four worker threads) next to DetourCrowd's own crowd driven by a bare loop, one fixed step
 // of 2,000 agents at rest, and smaller walking crowds with and without avoidance on one thread
-// and shared over four, to show from how many walkers sharing a step pays.
+// and shared over four, to show from how many walkers sharing a step pays. Last, the worker
+// pool's hand-over alone: loops with nothing or next to nothing to do, one after the other as a
+// step runs its phases, so that what is left is what posting a loop and seeing it done costs.
 // Heap allocations are counted over the measured steps: a warm park makes none.
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -23,6 +25,7 @@
 #include "engine/nav/NavWalkable.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/time/Time.hpp"
+#include "nav/NavWorkers.hpp"
 
 using bench_support::allocations;
 
@@ -243,6 +246,24 @@ void CrowdStepBareDetour(benchmark::State& state) {
   engine::Application::Reset();
 }
 
+// range(1) workers, kept awake, run loops of range(0) items that each write one float per item
+// (range(2) 1) or nothing (0): a step's loops on agents cost about this much beyond their work.
+void PoolHandOver(benchmark::State& state) {
+  engine::NavWorkers pool(static_cast<int>(state.range(1)));
+  const int items = static_cast<int>(state.range(0));
+  const bool write = state.range(2) != 0;
+  std::vector<float> out(static_cast<std::size_t>(items));
+  auto body = [&](int begin, int end, int) {
+    if (!write) return;
+    for (int i = begin; i < end; ++i) out[static_cast<std::size_t>(i)] += 0.5f;
+  };
+  pool.Rouse();
+  for (int i = 0; i < 1000; ++i) pool.For(items, body);
+  for (auto _ : state) pool.For(items, body);
+  pool.Rest();
+  benchmark::DoNotOptimize(out.data());
+}
+
 BENCHMARK(NavmeshBake)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavmeshPatchOneFence)->Unit(benchmark::kMillisecond);
 BENCHMARK(CrowdStepThroughAgents)
@@ -263,6 +284,18 @@ BENCHMARK(CrowdStepShared)
     ->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepBareDetour)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 BENCHMARK(CrowdStepAtRest)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredSteps);
+BENCHMARK(PoolHandOver)
+    ->ArgNames({"items", "workers", "writes"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (const int workers : {1, 4}) {
+        b->Args({64, workers, 0});
+        b->Args({2000, workers, 0});
+        b->Args({2000, workers, 1});
+      }
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Keeps each run's time per iteration so the figures can be printed against their targets.
 class TargetReporter : public benchmark::ConsoleReporter {
