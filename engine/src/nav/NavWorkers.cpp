@@ -8,8 +8,9 @@ namespace {
 
 // Pieces of fewer items share cache lines of what they write with their neighbours.
 constexpr int kMinPiece = 16;
-// A worker takes this part of what is left of a share at a time: few takes for its owner, and
-// pieces small enough at the end for a worker that is done early to even the shares out.
+// A share's owner takes this part of what is left of it at a time, a worker done early this
+// part: few takes for the owner, and pieces small enough at the end to even the shares out.
+constexpr int kOwnDivisor = 2;
 constexpr int kPieceDivisor = 4;
 // Polls before a worker sleeps, or the waiting caller does, about fifty microseconds.
 constexpr int kSpins = 2000;
@@ -122,26 +123,33 @@ void NavWorkers::TakeShares(int worker, std::uint32_t loop) {
   // worker writes.
   const int n = workers();
   int done = 0;
-  for (int k = 0; k < n; ++k) done += TakeFrom(shares_[(worker + k) % n], loop, worker);
+  for (int k = 0; k < n; ++k) done += TakeFrom(shares_[(worker + k) % n], loop, worker, k == 0);
   if (done > 0) Finished(done);
 }
 
-int NavWorkers::TakeFrom(Share& share, std::uint32_t loop, int worker) {
+int NavWorkers::TakeFrom(Share& share, std::uint32_t loop, int worker, bool own) {
+  // The owner takes from the front, in pieces of half what is left, so that it runs its share
+  // on few read-modify-writes of the word and in order; others take from the back, a quarter of
+  // what is left at a time, where the owner gets to last.
   std::uint64_t word = share.word.load(std::memory_order_acquire);
   int done = 0;
   for (;;) {
     if (LoopOf(word) != loop) return done;
-    const int begin = NextOf(word);
+    const int next = NextOf(word);
     const int end = EndOf(word);
-    if (begin >= end) return done;
-    const int stop = std::min(end, begin + std::max(kMinPiece, (end - begin) / kPieceDivisor));
-    const std::uint64_t taken = (word & ~kItemMask) | static_cast<std::uint64_t>(stop);
+    if (next >= end) return done;
+    const int piece = std::max(kMinPiece, (end - next) / (own ? kOwnDivisor : kPieceDivisor));
+    const int begin = own ? next : std::max(next, end - piece);
+    const int stop = own ? std::min(end, next + piece) : end;
+    const std::uint64_t taken =
+        own ? (word & ~kItemMask) | static_cast<std::uint64_t>(stop)
+            : (word & ~(kItemMask << kItemBits)) | (static_cast<std::uint64_t>(begin) << kItemBits);
     if (!share.word.compare_exchange_weak(word, taken, std::memory_order_acq_rel,
                                           std::memory_order_acquire))
       continue;
     job_(context_, begin, stop, worker);
     done += stop - begin;
-    word = taken;
+    word = share.word.load(std::memory_order_acquire);
   }
 }
 

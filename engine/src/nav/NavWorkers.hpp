@@ -56,8 +56,9 @@ private:
   void Work(int worker);
   // Runs what is left of the loop, the worker's own share first.
   void TakeShares(int worker, std::uint32_t loop);
-  // Runs pieces of the share while it has any; returns the items it ran.
-  int TakeFrom(Share& share, std::uint32_t loop, int worker);
+  // Runs pieces of the share while it has any, from the front if it is the worker's `own`;
+  // returns the items it ran.
+  int TakeFrom(Share& share, std::uint32_t loop, int worker, bool own);
   void Finished(int items);
   void WaitForDone();
   // The number of the next loop once it is posted, 0 when the pool is stopping.
