@@ -10,7 +10,8 @@ namespace engine {
 /// A small pool of worker threads, started once, that splits a loop over agents among them.
 /// Each worker has the same share of every loop, [w * count / workers, (w + 1) * count / workers),
 /// so from one loop and one step to the next an agent's memory stays in the cache of the core
-/// that last worked on it; a worker that is done early takes what another has not yet begun.
+/// that last worked on it; a worker that is done early takes from the end of what another has
+/// not yet begun.
 /// The calling thread is worker 0, so a pool of one worker runs the loop on the caller alone.
 /// Callers make each item's result depend on nothing but its inputs, so results never depend on
 /// the number of workers or on who ran what.
@@ -46,8 +47,9 @@ public:
 private:
   using Job = void (*)(void*, int, int, int);
   // One worker's share of the current loop, alone on its cache line. Its word holds the loop's
-  // number, the share's end and the next item not yet taken, so that a worker that wakes late
-  // finds its loop gone and takes nothing of the next.
+  // number and the range of items not yet taken, [next, end) (its owner takes from the
+  // front, others from the back), so that a worker that wakes late finds its loop gone and
+  // takes nothing of the next.
   struct alignas(64) Share {
     std::atomic<std::uint64_t> word{0};
   };
