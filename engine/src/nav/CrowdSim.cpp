@@ -607,8 +607,6 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const int self = static_cast<int>(&ag - agents_.get());
   const float bound = SixthNearestBound(ag, self, range);
   constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
-  // Among as many as it can list the step before, it most likely is again.
-  const bool crowded = ag.nneis == kMax;
   ag.nneis = 0;
   Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
   contacts.count = 0;
@@ -672,9 +670,9 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
     const int end = starts[xb + 1];
     for (int k = starts[xa]; k < end; ++k) consider(k);
   };
-  if (crowded || (x1 - x0 <= 2 && z1 - z0 <= 2)) {
-    // Among as many as it listed the step before, the bound is where the farthest of them is
-    // now, hardly farther than the sixth nearest: the block of cells it reaches into, a run of
+  if (bound < dtSqr(range) || (x1 - x0 <= 2 && z1 - z0 <= 2)) {
+    // Where the last six bound the search, the bound is where the farthest of them is now,
+    // hardly farther than the sixth nearest: the block of cells it reaches into, a run of
     // the sorted agents per row, is what narrowing the rows as below would look at anyway, and
     // costs a root and a choice per row less. Within the agent's cell and the eight round it (a
     // step's reach is under a cell) the same holds with few about.
