@@ -607,8 +607,6 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const int self = static_cast<int>(&ag - agents_.get());
   const float bound = SixthNearestBound(ag, self, range);
   constexpr int kMax = DT_CROWDAGENT_MAX_NEIGHBOURS;
-  // Among as many as it can list the step before, it most likely is again.
-  const bool crowded = ag.nneis == kMax;
   ag.nneis = 0;
   Contacts& contacts = contacts_[static_cast<std::size_t>(slot)];
   contacts.count = 0;
@@ -619,42 +617,46 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
   const float py = ag.npos[1];
   const float pz = ag.npos[2];
   const float halfHeight = ag.params.height * 0.5f;
-  int slots[kMax];
-  int ids[kMax];
-  float dists[kMax];
-  int count = 0;
   // Grid coordinates, in cells; the agent is one of those the grid was built round, so they are
   // not negative.
   const float fx = (px - gridMin_[0]) / gridCell_;
   const float fz = (pz - gridMin_[1]) / gridCell_;
   // Squared, in metres: the farthest a neighbour may be, the sixth nearest once six are found.
   float worst = bound;
+  // Every candidate within reach is noted first, with no branch on whether it is (most are
+  // turned away, and which ones cannot be foreseen), and the nearest six chosen from the notes
+  // after each row. A note is the squared distance's bits above the agent's index: distances
+  // are not negative, so the notes order as the distances do, then the indices, and the choice
+  // never depends on the scan.
+  constexpr int kNotes = 64;
+  std::uint64_t notes[kNotes];
+  int noted = 0;
+  int chosen = 0;  // the first notes, the nearest so far in order, at most six
+  auto choose = [&] {
+    int m = chosen;
+    for (int i = chosen; i < noted; ++i) {
+      const std::uint64_t note = notes[i];
+      int at = m;
+      while (at > 0 && notes[at - 1] > note) --at;
+      if (at >= kMax) continue;
+      for (int j = std::min(m, kMax - 1); j > at; --j) notes[j] = notes[j - 1];
+      notes[at] = note;
+      m = std::min(m + 1, kMax);
+    }
+    noted = chosen = m;
+    if (m == kMax) worst = std::bit_cast<float>(static_cast<std::uint32_t>(notes[kMax - 1] >> 32));
+  };
   auto consider = [&](int k) {
     const Cellmate& nei = cellmates_[static_cast<std::size_t>(k)];
     const float dx = px - nei.x;
     const float dz = pz - nei.z;
     const float distSqr = dx * dx + dz * dz;
-    // One branch for the three tests, the agent itself in its own slot: most candidates are
-    // turned away, and which ones cannot be foreseen.
     const bool within = distSqr <= worst;
     const bool level = std::fabs(py - nei.y) < halfHeight + nei.halfHeight;
-    if (!(within & level & (k != slot))) return;
-    const int other = nei.idx;
-    // Kept sorted by distance, then index, so the order never depends on the scan.
-    int at = count;
-    auto after = [&](int m) { return dists[m] > distSqr || (dists[m] == distSqr && ids[m] > other); };
-    while (at > 0 && after(at - 1)) --at;
-    if (at >= kMax) return;
-    for (int m = std::min(count, kMax - 1); m > at; --m) {
-      slots[m] = slots[m - 1];
-      ids[m] = ids[m - 1];
-      dists[m] = dists[m - 1];
-    }
-    slots[at] = k;
-    ids[at] = other;
-    dists[at] = distSqr;
-    count = std::min(count + 1, kMax);
-    if (count == kMax) worst = dists[kMax - 1];
+    notes[noted] = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(distSqr)) << 32 |
+                   static_cast<std::uint32_t>(nei.idx);
+    noted += static_cast<int>(within & level & (k != slot));
+    if (noted == kNotes) choose();
   };
   // The cells the bound reaches into, a hair wider than it so that rounding never leaves out a
   // neighbour right at its edge: looking at more cells changes nothing found, only the cost.
@@ -668,21 +670,24 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
     const int end = starts[xb + 1];
     for (int k = starts[xa]; k < end; ++k) consider(k);
   };
-  if (!crowded && x1 - x0 <= 2 && z1 - z0 <= 2) {
-    // Within the agent's cell and the eight round it (a step's reach is under a cell) and with
-    // few about: a run of the sorted agents per row is all there is to it, narrowing the rows
-    // as below would cost more than it leaves out. Among many, the narrowing pays.
+  if (bound < dtSqr(range) || (x1 - x0 <= 2 && z1 - z0 <= 2)) {
+    // Where the last six bound the search, the bound is where the farthest of them is now,
+    // hardly farther than the sixth nearest: the block of cells it reaches into, a run of
+    // the sorted agents per row, is what narrowing the rows as below would look at anyway, and
+    // costs a root and a choice per row less. Within the agent's cell and the eight round it (a
+    // step's reach is under a cell) the same holds with few about.
     for (int z = z0; z <= z1; ++z) run(z, x0, x1);
   } else {
     // Rows of cells outwards from the agent's own, each scanned as one run across the width the
     // range still allows there: once the nearest few are found the rows narrow, and rows
-    // farther than all of them are left out, however dense the crowd.
+    // farther than all of them are left out, however wide the range.
     const int cz = CellBelow(fz);
     auto row = [&](int z, float gap) {
       const float half = std::sqrt(std::max(0.0f, worst - dtSqr(gap))) / gridCell_ + kCellMargin;
       const int xa = std::max(x0, CellBelow(fx - half));
       const int xb = std::min(x1, CellBelow(fx + half));
       if (xa <= xb) run(z, xa, xb);
+      choose();
     };
     if (cz >= z0 && cz <= z1) row(cz, 0.0f);
     for (int r = 1;; ++r) {
@@ -697,12 +702,14 @@ void CrowdSim::FindNeighbours(dtCrowdAgent& ag, int slot) {
       if (up) row(cz + r, above);
     }
   }
-  for (int j = 0; j < count; ++j) {
-    ag.neis[j] = {ids[j], dists[j]};
-    contacts.slots[j] = slots[j];
+  choose();
+  for (int j = 0; j < chosen; ++j) {
+    const int other = static_cast<int>(static_cast<std::uint32_t>(notes[j]));
+    ag.neis[j] = {other, std::bit_cast<float>(static_cast<std::uint32_t>(notes[j] >> 32))};
+    contacts.slots[j] = slotOf_[static_cast<std::size_t>(other)];
   }
-  ag.nneis = count;
-  contacts.count = count;
+  ag.nneis = chosen;
+  contacts.count = chosen;
 }
 
 int CrowdSim::FindCorners(dtCrowdAgent& ag, Scratch& s) {
