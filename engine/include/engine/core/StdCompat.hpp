@@ -1,9 +1,9 @@
 #pragma once
 // The C++20 library parts the engine and the game use, under their standard names, where the
 // standard library lacks them. The browser's (libc++ 14) has coroutines only as
-// <experimental/coroutine>, no std::jthread and no from_chars for floating-point numbers; there
-// this header is included ahead of every source (see cmake/WebPlatform.cmake). Elsewhere it is
-// the standard headers alone.
+// <experimental/coroutine>, no std::jthread, no std::bit_cast and no from_chars for floating-point
+// numbers; there this header is included ahead of every source (see cmake/WebPlatform.cmake).
+// Elsewhere it is the standard headers alone.
 #if __has_include(<coroutine>)
 #include <coroutine>
 #else
@@ -18,14 +18,28 @@ using std::experimental::suspend_never;
 #endif
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 namespace std {
+
+#if !defined(__cpp_lib_bit_cast)
+// The same bits read as another type of the same size; not usable in constant expressions.
+template <typename To, typename From>
+  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+To bit_cast(const From& from) noexcept {
+  To to;
+  memcpy(&to, &from, sizeof(To));
+  return to;
+}
+#endif
 
 // A thread that joins when it goes out of scope; stop tokens are not bridged.
 class jthread {
