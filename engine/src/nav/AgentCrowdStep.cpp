@@ -168,6 +168,8 @@ void AgentCrowd::Step(float dt) {
   SettleAll(dt);
 }
 
+// Every setting ReadSettings takes in, asked without taking it: an agent for which this says no
+// is prepared on a worker, so a setting read there but missing here would never reach the crowd.
 bool AgentCrowd::SettingsChanged(const NavMeshAgent& agent) const {
   return !Same(agent.speed, agent.appliedSpeed_) ||
          !Same(agent.acceleration, agent.appliedAcceleration_) ||
